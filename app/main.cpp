@@ -1,0 +1,16 @@
+// quendra: the player. `run` boots a package; `script` runs a Lua file against the shell.
+#include <cstdio>
+#include <string>
+
+#include "app/player.h"
+#include "app/player_options.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = quendra::ParsePlayerOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "quendra: %s\n%s\n", error.c_str(), quendra::PlayerUsage());
+        return 2;
+    }
+    return quendra::RunPlayer(*options);
+}

@@ -1,0 +1,114 @@
+// Player command line.
+#include "app/player_options.h"
+
+#include <cstdlib>
+
+namespace quendra {
+
+const char* PlayerUsage() {
+    return "usage: quendra run --app <package .apk or folder> --data <persistent folder> [--host <host profile .json>]"
+           " [--frames N] [--fast] [--dt S] [--log FILE] [--message FRAME:Method[:arg]]\n"
+           "       quendra script FILE.lua [--app ...] [--data ...] [--host ...] [--frames N] [--dt S] [--log FILE]";
+}
+
+namespace {
+bool ParseLong(const std::string& s, long& out) {
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || v < 0) return false;
+    out = v;
+    return true;
+}
+bool ParseDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || !(v > 0)) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, std::string& error) {
+    PlayerOptions o;
+    if (argc < 2) {
+        error = "missing command (run or script)";
+        return std::nullopt;
+    }
+    o.command = argv[1];
+    if (o.command != "run" && o.command != "script") {
+        error = "unknown command " + o.command;
+        return std::nullopt;
+    }
+    int i = 2;
+    if (o.command == "script") {
+        if (argc < 3 || std::string(argv[2]).rfind("--", 0) == 0) {
+            error = "script: missing FILE.lua";
+            return std::nullopt;
+        }
+        o.script = argv[2];
+        i = 3;
+    }
+    for (; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--app") {
+            if (!value(o.app)) return std::nullopt;
+        } else if (a == "--data") {
+            if (!value(o.data)) return std::nullopt;
+        } else if (a == "--host") {
+            if (!value(o.host)) return std::nullopt;
+        } else if (a == "--log") {
+            if (!value(o.log)) return std::nullopt;
+        } else if (a == "--fast") {
+            o.fast = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseLong(v, o.frames)) {
+                error = "--frames needs a whole number, got " + v;
+                return std::nullopt;
+            }
+        } else if (a == "--dt") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, o.dt)) {
+                error = "--dt needs a positive number of seconds, got " + v;
+                return std::nullopt;
+            }
+        } else if (a == "--message") {
+            if (!value(v)) return std::nullopt;
+            HostMessageAt m;
+            auto c1 = v.find(':');
+            if (c1 == std::string::npos || !ParseLong(v.substr(0, c1), m.frame) || c1 + 1 >= v.size()) {
+                error = "--message needs FRAME:Method[:arg], got " + v;
+                return std::nullopt;
+            }
+            auto c2 = v.find(':', c1 + 1);
+            m.method = v.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
+            if (c2 != std::string::npos) m.arg = v.substr(c2 + 1);
+            o.messages.push_back(m);
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (o.command == "run") {
+        if (o.app.empty()) {
+            error = "run: --app is required";
+            return std::nullopt;
+        }
+        if (o.data.empty()) {
+            error = "run: --data is required";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace quendra

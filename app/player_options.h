@@ -1,0 +1,33 @@
+// Command line of the player.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quendra {
+
+struct HostMessageAt {
+    long frame = 0;
+    std::string method;
+    std::optional<std::string> arg;
+};
+
+struct PlayerOptions {
+    std::string command;  // "run" or "script"
+    std::string app;
+    std::string data;
+    std::string host;
+    std::string log;
+    std::string script;
+    long frames = -1;  // -1: until the application quits
+    double dt = 0;     // fixed frame time; 0: real clock (or 1/frame rate with --fast)
+    bool fast = false;
+    std::vector<HostMessageAt> messages;
+};
+
+// Parses argv; on error returns nullopt and sets `error` to a one-line message.
+std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, std::string& error);
+const char* PlayerUsage();
+
+}  // namespace quendra

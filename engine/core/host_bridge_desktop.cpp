@@ -1,0 +1,113 @@
+// Desktop host bridge.
+#include "engine/core/host_bridge_desktop.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+namespace quendra {
+namespace {
+std::unique_ptr<HostBridge>& Current() {
+    static std::unique_ptr<HostBridge> bridge = std::make_unique<DesktopHostBridge>();
+    return bridge;
+}
+// "com.vesk.ap.SDKHelper" -> "SDKHelper"
+std::string ShortName(const std::string& cls) {
+    auto dot = cls.rfind('.');
+    return dot == std::string::npos ? cls : cls.substr(dot + 1);
+}
+}  // namespace
+
+HostBridge& HostBridge::Get() { return *Current(); }
+void HostBridge::Set(std::unique_ptr<HostBridge> bridge) {
+    Current() = bridge ? std::move(bridge) : std::make_unique<DesktopHostBridge>();
+}
+
+bool HostBridge::DeliverMessage(const std::string& method, const std::optional<std::string>& arg) {
+    GameObject* target = GameObject::Find(kHostObjectName);
+    if (!target) {
+        Log::Warning("host message " + method + " dropped: no object named " + kHostObjectName);
+        return false;
+    }
+    if (!target->SendMessage(method, arg)) {
+        Log::Warning("host message " + method + " has no receiver on " + kHostObjectName);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<DesktopHostBridge> DesktopHostBridge::FromFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read host profile " + path;
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "host profile " + path + " is not a JSON object";
+        return nullptr;
+    }
+    return std::make_unique<DesktopHostBridge>(std::move(j));
+}
+
+const nlohmann::json* DesktopHostBridge::Answer(const std::string& cls, const std::string& method) const {
+    std::string shortName = ShortName(cls);
+    for (const std::string& key : {shortName, cls}) {
+        auto it = profile_.find(key);
+        if (it != profile_.end() && it->is_object()) {
+            auto m = it->find(method);
+            if (m != it->end()) return &*m;
+        }
+    }
+    return nullptr;
+}
+
+std::string DesktopHostBridge::CallStaticString(const std::string& cls, const std::string& method,
+                                                const std::vector<std::string>& args) {
+    calls_.push_back({cls, method, args});
+    const auto* a = Answer(cls, method);
+    if (!a) return "";
+    if (a->is_string()) return a->get<std::string>();
+    if (a->is_boolean()) return a->get<bool>() ? "true" : "false";
+    return a->dump();
+}
+
+int DesktopHostBridge::CallStaticInt(const std::string& cls, const std::string& method,
+                                     const std::vector<std::string>& args) {
+    calls_.push_back({cls, method, args});
+    const auto* a = Answer(cls, method);
+    if (a && a->is_number_integer()) return a->get<int>();
+    if (a && a->is_string()) {
+        try {
+            return std::stoi(a->get<std::string>());
+        } catch (...) {
+        }
+    }
+    return 0;
+}
+
+void DesktopHostBridge::CallStatic(const std::string& cls, const std::string& method,
+                                   const std::vector<std::string>& args) {
+    calls_.push_back({cls, method, args});
+}
+
+void DesktopHostBridge::CallStaticInt1(const std::string& cls, const std::string& method, int arg) {
+    calls_.push_back({cls, method, {std::to_string(arg)}});
+}
+
+void DesktopHostBridge::SetStaticInt(const std::string& cls, const std::string& field, int value) {
+    staticInts_[ShortName(cls) + "." + field] = value;
+}
+
+int DesktopHostBridge::GetStaticInt(const std::string& cls, const std::string& field) {
+    auto it = staticInts_.find(ShortName(cls) + "." + field);
+    if (it != staticInts_.end()) return it->second;
+    const auto* a = Answer(cls, field);
+    return a && a->is_number_integer() ? a->get<int>() : 0;
+}
+
+}  // namespace quendra

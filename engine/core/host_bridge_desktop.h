@@ -1,0 +1,45 @@
+// The desktop stand-in for the Android host: answers from a JSON host profile and records calls.
+//
+// {"SDKHelper": {"GetNowUpdateAddr1": "http://127.0.0.1:6060/LoginServer/GetLoginServer/",
+//                "GetPlatformId": "1", "GetNowSDKType": 3, ...},
+//  "VideoTool": {"type": -1},
+//  "device": { DeviceProfile fields }}
+#pragma once
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/host_bridge.h"
+
+namespace quendra {
+
+struct HostCall {
+    std::string cls, method;
+    std::vector<std::string> args;
+};
+
+class DesktopHostBridge : public HostBridge {
+public:
+    DesktopHostBridge() = default;
+    explicit DesktopHostBridge(nlohmann::json profile) : profile_(std::move(profile)) {}
+    static std::unique_ptr<DesktopHostBridge> FromFile(const std::string& path, std::string& error);
+
+    std::string CallStaticString(const std::string& cls, const std::string& method,
+                                 const std::vector<std::string>& args) override;
+    int CallStaticInt(const std::string& cls, const std::string& method, const std::vector<std::string>& args) override;
+    void CallStatic(const std::string& cls, const std::string& method, const std::vector<std::string>& args) override;
+    void CallStaticInt1(const std::string& cls, const std::string& method, int arg) override;
+    void SetStaticInt(const std::string& cls, const std::string& field, int value) override;
+    int GetStaticInt(const std::string& cls, const std::string& field) override;
+
+    const std::vector<HostCall>& calls() const { return calls_; }
+    nlohmann::json& profile() { return profile_; }
+
+private:
+    const nlohmann::json* Answer(const std::string& cls, const std::string& method) const;
+    nlohmann::json profile_ = nlohmann::json::object();
+    std::vector<HostCall> calls_;
+    std::map<std::string, int> staticInts_;
+};
+
+}  // namespace quendra

@@ -1,0 +1,49 @@
+// Pointer, touch and key input, injected by tests or the player and read by components.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace quendra {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    static Vector3 mousePosition() { return mouse_; }
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static int touchCount() { return static_cast<int>(touches_.size()); }
+    static Touch GetTouch(int index);
+    static bool GetKeyDown(const std::string& key);
+    static bool GetKey(const std::string& key);
+
+    // Injection. Down/up edges last for the frame after which EndFrame() clears them.
+    static void SetMousePosition(Vector3 p) { mouse_ = p; }
+    static void PressMouse(int button);
+    static void ReleaseMouse(int button);
+    static void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+    static void PressKey(const std::string& key);
+    static void ReleaseKey(const std::string& key);
+    static void EndFrame();
+    static void Reset();
+
+private:
+    static inline Vector3 mouse_;
+    static inline bool held_[3] = {false, false, false};
+    static inline bool down_[3] = {false, false, false};
+    static inline bool up_[3] = {false, false, false};
+    static inline std::vector<Touch> touches_;
+    static inline std::vector<std::string> keysHeld_, keysDown_;
+};
+
+}  // namespace quendra

@@ -1,0 +1,67 @@
+// Object slots and generations.
+#include "engine/core/object.h"
+
+namespace quendra {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+struct Table {
+    std::vector<Slot> slots;
+    std::vector<uint32_t> free;
+    size_t live = 0;
+    int64_t nextInstanceId = 1;
+};
+
+Table& TheTable() {
+    static Table* table = new Table();
+    return *table;
+}
+
+}  // namespace
+
+Object::Object() {
+    slot_ = ObjectTable::Add(this, generation_);
+    instanceId_ = TheTable().nextInstanceId++;
+}
+
+Object::~Object() { ObjectTable::Remove(slot_); }
+
+uint32_t ObjectTable::Add(Object* object, uint32_t& generation) {
+    auto& t = TheTable();
+    uint32_t slot;
+    if (!t.free.empty()) {
+        slot = t.free.back();
+        t.free.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(t.slots.size());
+        t.slots.push_back({});
+    }
+    t.slots[slot].object = object;
+    generation = t.slots[slot].generation;
+    ++t.live;
+    return slot;
+}
+
+void ObjectTable::Remove(uint32_t slot) {
+    auto& t = TheTable();
+    if (slot >= t.slots.size() || !t.slots[slot].object) return;
+    t.slots[slot].object = nullptr;
+    ++t.slots[slot].generation;
+    t.free.push_back(slot);
+    --t.live;
+}
+
+Object* ObjectTable::Lookup(uint32_t slot, uint32_t generation) {
+    auto& t = TheTable();
+    if (slot >= t.slots.size()) return nullptr;
+    const auto& s = t.slots[slot];
+    return s.generation == generation ? s.object : nullptr;
+}
+
+size_t ObjectTable::LiveCount() { return TheTable().live; }
+
+}  // namespace quendra

@@ -1,0 +1,32 @@
+// Object templates: JSON trees of objects with components and field values, and Instantiate.
+//
+// {"name": "Panel", "active": true, "tag": "Untagged", "layer": 5,
+//  "position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1],
+//  "components": [{"type": "UILabel", "fields": {"text": "hi", "target": "Child/Path"}}],
+//  "children": [ ... ]}
+// A child may instead be {"template": "Built/In/Path", ...overrides of name/position/active}.
+#pragma once
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace quendra {
+
+class GameObject;
+class Transform;
+
+class ObjectTemplate {
+public:
+    // Builds the tree, sets every field, then wakes the components (Awake sees its fields).
+    // Null with an error log line when the template is malformed.
+    static GameObject* Instantiate(const nlohmann::json& tmpl, Transform* parent = nullptr);
+    // From a built-in resource path.
+    static GameObject* InstantiateResource(std::string_view resourcePath, Transform* parent = nullptr);
+    // Deep copy of a live object through its serialised form.
+    static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+
+    static nlohmann::json Serialize(const GameObject* root);
+};
+
+}  // namespace quendra

@@ -1,0 +1,193 @@
+// Routine stepping.
+#include "engine/core/routine_scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace quendra {
+namespace {
+uint64_t gEndOfFramePhase = 0;
+}
+
+namespace detail {
+void BeginWait(Routine::Handle h, RoutineWait wait) {
+    auto* root = h.promise().root;
+    root->leaf = h;
+    root->wait = std::move(wait);
+}
+RoutineWait MakeWait(const NextFrame&) {
+    RoutineWait w;
+    w.kind = WaitKind::NextFrame;
+    w.frame = Time::frameCount();
+    return w;
+}
+RoutineWait MakeWait(const EndOfFrame&) {
+    RoutineWait w;
+    w.kind = WaitKind::EndOfFrame;
+    w.frame = Time::frameCount();
+    w.eofPhase = RoutineScheduler::CurrentEndOfFramePhase();
+    return w;
+}
+RoutineWait MakeWait(const WaitSeconds& s) {
+    RoutineWait w;
+    w.kind = WaitKind::Seconds;
+    w.frame = Time::frameCount();
+    w.until = Time::time() + s.seconds;
+    return w;
+}
+RoutineWait MakeWait(const WaitSecondsRealtime& s) {
+    RoutineWait w;
+    w.kind = WaitKind::Realtime;
+    w.frame = Time::frameCount();
+    w.until = Time::realtimeSinceStartup() + s.seconds;
+    return w;
+}
+RoutineWait MakeWait(WaitUntil&& u) {
+    RoutineWait w;
+    w.kind = WaitKind::Until;
+    w.frame = Time::frameCount();
+    w.condition = std::move(u.condition);
+    return w;
+}
+}  // namespace detail
+
+uint64_t RoutineScheduler::CurrentEndOfFramePhase() { return gEndOfFramePhase; }
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
+    auto h = routine.Release();
+    if (!h) return {};
+    h.promise().root = &h.promise();
+    h.promise().leaf = h;
+    entries_.push_back({nextId_++, Ref<Object>(static_cast<Object*>(owner)), owner, h});
+    uint64_t id = entries_.back().id;
+    // Index may move while the routine runs (it can start others), so look it up again after.
+    ++running_;
+    {
+        Entry copy = entries_.back();
+        Resume(copy);
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+        if (it != entries_.end() && copy.stopped) it->stopped = true;
+    }
+    --running_;
+    Sweep();
+    return IsRunning(RoutineId{id}) ? RoutineId{id} : RoutineId{};
+}
+
+void RoutineScheduler::Resume(Entry& e) {
+    auto leaf = e.root.promise().leaf;
+    e.root.promise().wait = {};
+    leaf.resume();
+    if (e.root.done()) {
+        if (auto err = e.root.promise().error) {
+            try {
+                std::rethrow_exception(err);
+            } catch (const std::exception& ex) {
+                Log::Exception(std::string("routine failed: ") + ex.what());
+            } catch (...) {
+                Log::Exception("routine failed: unknown error");
+            }
+        }
+        e.stopped = true;
+    }
+}
+
+bool RoutineScheduler::Ready(const Entry& e, bool endOfFrame) const {
+    const auto& w = e.root.promise().wait;
+    if (endOfFrame) return w.kind == WaitKind::EndOfFrame && w.eofPhase < gEndOfFramePhase;
+    switch (w.kind) {
+        case WaitKind::None: return w.frame < Time::frameCount();
+        case WaitKind::NextFrame: return w.frame < Time::frameCount();
+        case WaitKind::EndOfFrame: return false;
+        case WaitKind::Seconds: return w.frame < Time::frameCount() && Time::time() >= w.until;
+        case WaitKind::Realtime: return w.frame < Time::frameCount() && Time::realtimeSinceStartup() >= w.until;
+        case WaitKind::Until: return w.frame < Time::frameCount() && (!w.condition || w.condition());
+    }
+    return false;
+}
+
+void RoutineScheduler::RunWaitPhase() {
+    ++running_;
+    std::vector<uint64_t> ids;
+    ids.reserve(entries_.size());
+    for (const auto& e : entries_) ids.push_back(e.id);
+    for (uint64_t id : ids) {
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+        if (it == entries_.end() || it->stopped) continue;
+        if (!it->owner) {
+            it->stopped = true;
+            continue;
+        }
+        if (!Ready(*it, false)) continue;
+        Entry copy = *it;
+        Resume(copy);
+        it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+        if (it != entries_.end() && copy.stopped) it->stopped = true;
+    }
+    --running_;
+    Sweep();
+}
+
+void RoutineScheduler::RunEndOfFramePhase() {
+    ++gEndOfFramePhase;
+    ++running_;
+    std::vector<uint64_t> ids;
+    for (const auto& e : entries_) ids.push_back(e.id);
+    for (uint64_t id : ids) {
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+        if (it == entries_.end() || it->stopped) continue;
+        if (!it->owner) {
+            it->stopped = true;
+            continue;
+        }
+        if (!Ready(*it, true)) continue;
+        Entry copy = *it;
+        Resume(copy);
+        it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+        if (it != entries_.end() && copy.stopped) it->stopped = true;
+    }
+    --running_;
+    Sweep();
+}
+
+void RoutineScheduler::Stop(RoutineId id) {
+    for (auto& e : entries_)
+        if (e.id == id.value) e.stopped = true;
+    Sweep();
+}
+
+void RoutineScheduler::StopAll(const Component* owner) {
+    for (auto& e : entries_)
+        if (e.ownerPtr == static_cast<const void*>(owner)) e.stopped = true;
+    Sweep();
+}
+
+void RoutineScheduler::Clear() {
+    for (auto& e : entries_) e.stopped = true;
+    running_ = 0;
+    Sweep();
+}
+
+bool RoutineScheduler::IsRunning(RoutineId id) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.id == id.value && !e.stopped; });
+}
+
+void RoutineScheduler::Sweep() {
+    // A routine may stop itself (or its owner's routines) while running; frames are freed only
+    // once no routine is on the stack.
+    if (running_ > 0) return;
+    std::vector<Routine::Handle> dead;
+    auto it = std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        if (e.stopped) dead.push_back(e.root);
+        return e.stopped;
+    });
+    entries_.erase(it, entries_.end());
+    for (auto h : dead) h.destroy();
+}
+
+}  // namespace quendra

@@ -1,0 +1,74 @@
+// Registry.
+#include "framework/facade.h"
+
+#include "framework/noti_const.h"
+#include "framework/start_up_command.h"
+
+namespace quendra {
+
+Facade::Facade() : m_controller(&Controller::Instance()) {}
+
+std::map<std::string, Ref<Component>>& Facade::m_Managers() {
+    static std::map<std::string, Ref<Component>> managers;
+    return managers;
+}
+
+void Facade::RegisterCommand(const std::string& name, Controller::CommandFactory factory) {
+    m_controller->RegisterCommand(name, std::move(factory));
+}
+void Facade::RemoveCommand(const std::string& name) { m_controller->RemoveCommand(name); }
+bool Facade::HasCommand(const std::string& name) { return m_controller->HasCommand(name); }
+void Facade::RemoveMultiCommand(const std::vector<std::string>& names) {
+    for (const auto& n : names) RemoveCommand(n);
+}
+void Facade::SendMessageCommand(const std::string& name, std::any body) {
+    m_controller->ExecuteCommand(Message(name, std::move(body)));
+}
+
+GameObject* Facade::AppGameManager() {
+    if (!m_GameManager) m_GameManager = GameObject::Find("GameManager");
+    return m_GameManager.Get();
+}
+
+void Facade::WakeManager(Component* c) { c->gameObject()->Wake(c); }
+
+Component* Facade::GetManagerComponent(const std::string& typeName) {
+    auto it = m_Managers().find(typeName);
+    return it == m_Managers().end() ? nullptr : it->second.Get();
+}
+
+void Facade::RemoveManager(const std::string& typeName) {
+    auto it = m_Managers().find(typeName);
+    if (it == m_Managers().end()) return;
+    if (Component* c = it->second.Get()) World::Get().Destroy(c);
+    m_Managers().erase(it);
+}
+
+std::vector<std::string> Facade::ManagerNames() const {
+    std::vector<std::string> out;
+    for (auto& [n, c] : m_Managers()) out.push_back(n);
+    return out;
+}
+
+AppFacade::AppFacade() { RegisterCommand<StartUpCommand>(NotiConst::START_UP); }
+
+AppFacade& AppFacade::Instance() {
+    if (!_instance) _instance = new AppFacade();
+    return *_instance;
+}
+
+bool AppFacade::Exists() { return _instance != nullptr; }
+
+void AppFacade::StartUp() {
+    SendMessageCommand(NotiConst::START_UP);
+    RemoveMultiCommand({NotiConst::START_UP});
+}
+
+void AppFacade::Reset() {
+    delete _instance;
+    _instance = nullptr;
+    m_GameManager = nullptr;
+    m_Managers().clear();
+}
+
+}  // namespace quendra

@@ -1,0 +1,52 @@
+// Manager order.
+#include "framework/manager_list.h"
+
+#include <map>
+
+#include "engine/core/log.h"
+#include "framework/object_pool_manager.h"
+#include "framework/timer_manager.h"
+
+namespace quendra {
+namespace {
+std::map<std::string, ManagerList::Adder>& Adders() {
+    static auto* m = new std::map<std::string, ManagerList::Adder>{
+        {"TimeManager", [](AppFacade& f) { f.AddManager<TimerManager>("TimeManager"); }},
+        {"ObjectPoolManager", [](AppFacade& f) { f.AddManager<ObjectPoolManager>("ObjectPoolManager"); }},
+    };
+    return *m;
+}
+std::map<std::string, ManagerList::CommandRegistrar>& Registrars() {
+    static auto* m = new std::map<std::string, ManagerList::CommandRegistrar>();
+    return *m;
+}
+}  // namespace
+
+void ManagerList::Provide(const std::string& name, Adder adder) {
+    bool known = false;
+    for (const char* n : kOrder) known = known || name == n;
+    if (!known) {
+        Log::Error("ManagerList: " + name + " is not a start-up manager");
+        return;
+    }
+    Adders()[name] = std::move(adder);
+}
+
+bool ManagerList::Provided(const std::string& name) { return Adders().count(name) > 0; }
+
+void ManagerList::ProvideCommands(const std::string& key, CommandRegistrar registrar) {
+    Registrars()[key] = std::move(registrar);
+}
+
+void ManagerList::RegisterCommands(AppFacade& facade) {
+    for (auto& [key, r] : Registrars()) r(facade);
+}
+
+void ManagerList::AddManagers(AppFacade& facade) {
+    for (const char* name : kOrder) {
+        auto it = Adders().find(name);
+        if (it != Adders().end()) it->second(facade);
+    }
+}
+
+}  // namespace quendra

@@ -1,0 +1,35 @@
+// Shell configuration.
+#include "framework/shell_config.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/builtin_resources.h"
+#include "engine/core/log.h"
+
+namespace quendra {
+
+ShellConfig& ShellConfig::Get() {
+    static ShellConfig config;
+    return config;
+}
+
+void ShellConfig::Apply(const nlohmann::json& j) {
+    if (!j.is_object()) return;
+    auto& c = Get();
+    if (j.contains("firstUrlHost") && j["firstUrlHost"].is_string()) c.firstUrlHost = j["firstUrlHost"].get<std::string>();
+}
+
+void ShellConfig::LoadBuiltin() {
+    auto text = BuiltinResources::Load("QuendraConfig");
+    if (!text) return;
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error("QuendraConfig is not a JSON object; using the default configuration");
+        return;
+    }
+    Apply(j);
+}
+
+void ShellConfig::ResetForTests() { Get() = ShellConfig{}; }
+
+}  // namespace quendra

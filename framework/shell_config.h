@@ -1,0 +1,23 @@
+// Deployment values of the shell that are settings rather than constants (server hosts).
+// Read from the built-in resource "QuendraConfig" (JSON) when the package has one.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace quendra {
+
+struct ShellConfig {
+    // Host of the development login-server list address (scheme, port 6060 and path are fixed).
+    std::string firstUrlHost = "127.0.0.1";
+
+    static ShellConfig& Get();
+    // Fields present in `j` replace the current values; unknown fields are ignored.
+    static void Apply(const nlohmann::json& j);
+    // From the built-in resources, if present; a malformed file is logged and ignored.
+    static void LoadBuiltin();
+    static void ResetForTests();
+};
+
+}  // namespace quendra

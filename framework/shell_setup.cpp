@@ -1,0 +1,83 @@
+// Shell set-up.
+#include "framework/shell_setup.h"
+
+#include <filesystem>
+
+#include "engine/core/application.h"
+#include "engine/core/builtin_resources.h"
+#include "engine/core/host_bridge_desktop.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/settings.h"
+#include "engine/core/world.h"
+#include "framework/app_const.h"
+#include "framework/facade.h"
+#include "framework/framework_components.h"
+#include "framework/game_start.h"
+#include "framework/shell_config.h"
+
+namespace quendra {
+namespace fs = std::filesystem;
+
+void ShellSetup::RegisterComponents() { RegisterFrameworkComponents(); }
+
+bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {
+    std::error_code ec;
+    bool isFolder = fs::is_directory(paths.app, ec);
+    if (!isFolder && !fs::is_regular_file(paths.app, ec)) {
+        error = "package not found: " + paths.app;
+        return false;
+    }
+    std::string app = fs::absolute(paths.app, ec).lexically_normal().generic_string();
+    if (!app.empty() && app.back() == '/') app.pop_back();
+    std::string data = fs::absolute(paths.data, ec).lexically_normal().generic_string();
+    if (!data.empty() && data.back() == '/') data.pop_back();
+    fs::create_directories(data, ec);
+    if (ec) {
+        error = "cannot create the data folder " + data;
+        return false;
+    }
+
+    nlohmann::json hostProfile = nlohmann::json::object();
+    if (!paths.host.empty()) {
+        auto bridge = DesktopHostBridge::FromFile(paths.host, error);
+        if (!bridge) return false;
+        hostProfile = bridge->profile();
+        HostBridge::Set(std::move(bridge));
+    } else {
+        HostBridge::Set(std::make_unique<DesktopHostBridge>());
+    }
+
+    DeviceProfile device;
+    device.platform = RuntimePlatform::Android;
+    device.persistentDataPath = data;
+    device.dataPath = app;
+    device.streamingAssetsPath = "jar:file://" + app + "!/assets";
+    if (hostProfile.contains("device")) device = DeviceProfile::FromJson(hostProfile["device"], device);
+    if (device.platform != RuntimePlatform::Android && device.streamingAssetsPath.rfind("jar:", 0) == 0)
+        device.streamingAssetsPath = app + "/StreamingAssets";
+    Application::SetProfile(device);
+
+    std::string builtin = isFolder ? app + "/builtin" : app;
+    if (!BuiltinResources::Mount(builtin)) {
+        error = "cannot read the built-in resources of " + paths.app;
+        return false;
+    }
+    Settings::Open(data + "/settings.json");
+    RegisterComponents();
+    ShellConfig::LoadBuiltin();
+    return true;
+}
+
+void ShellSetup::Close() {
+    if (Settings::Dirty()) (void)Settings::Save();
+    World::Shutdown();
+    AppFacade::Reset();
+    GameStart::ResetForTests();
+    AppConst::ResetForTests();
+    SceneManager::Reset();
+    BuiltinResources::Unmount();
+    Settings::Close();
+}
+
+}  // namespace quendra

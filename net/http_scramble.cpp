@@ -1,0 +1,20 @@
+// The HTTP body scrambler over the deployment's HTTP key.
+#include "net/http_scramble.h"
+
+#include "net/xor_scrambler.h"
+
+namespace quendra {
+
+DeploySettings::Key HttpScramble::encryption() { return DeploySettings::Current()->httpKey; }
+
+std::span<std::uint8_t> HttpScramble::ScrambleBytes(std::span<std::uint8_t> data) {
+    XorScramble(data, encryption());
+    return data;
+}
+
+std::string& HttpScramble::ScrambleBytes(std::string& data) {
+    XorScramble(std::span<char>(data), encryption());
+    return data;
+}
+
+}  // namespace quendra

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quendra builds and runs with; does nothing when all are present.
+set -euo pipefail
+
+PACKAGES=(
+  libluajit-5.1-dev luajit lua-cjson-dev lua-socket lua-socket-dev lua-lpeg-dev
+  libasio-dev libcurl4-openssl-dev libzip-dev zipcmp zipmerge ziptool
+  libssl-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcpp-httplib-dev
+  libpng-dev libjpeg-dev zlib1g-dev pkg-config cmake ninja-build g++
+  libgtest-dev libgmock-dev libbenchmark-dev curl unzip openssl
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "install-deps: installing ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,156 @@
+// The XOR scramblers, file scrambling and SBCODE's conversions.
+#include "deploy_settings_guard.h"
+#include "engine/core/log.h"
+#include "net/http_scramble.h"
+#include "net/sbcode.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace quendra {
+namespace {
+
+DeploySettings DistinctKeys() {
+    DeploySettings s;
+    s.fileKey = DeploySettings::KeyFromConstant(0x8877665544332211ULL);
+    s.httpKey = DeploySettings::KeyFromConstant(0x0102030405060708ULL);
+    return s;
+}
+
+TEST(ScrambleTest, EmptyArrayIsUnchanged) {
+    std::vector<std::uint8_t> empty;
+    EXPECT_TRUE(SBCODE::ScrambleBuffer(empty).empty());
+    std::string text;
+    EXPECT_EQ(SBCODE::ScrambleBytes(text), "");
+}
+
+TEST(ScrambleTest, NinthByteWrapsToKeyByteZero) {
+    test::DeploySettingsGuard guard(DistinctKeys());
+    std::vector<std::uint8_t> data(9, 0x00);
+    auto out = SBCODE::ScrambleBuffer(data);
+    EXPECT_EQ(out.data(), data.data());  // in place
+    // The key constant's bytes in little-endian order, then byte 0 again.
+    EXPECT_EQ(data, (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x11}));
+    SBCODE::ScrambleBuffer(data);
+    EXPECT_EQ(data, std::vector<std::uint8_t>(9, 0x00));
+}
+
+TEST(ScrambleTest, EachScramblerUsesItsOwnKey) {
+    test::DeploySettingsGuard guard(DistinctKeys());
+    std::string file("\xF0\xF0", 2);
+    std::string http = file;
+    SBCODE::ScrambleBytes(file);
+    HttpScramble::ScrambleBytes(http);
+    EXPECT_EQ(file, "\xE1\xD2");
+    EXPECT_EQ(http, "\xF8\xF7");
+    EXPECT_EQ(HttpScramble::encryption(), DeploySettings::KeyFromConstant(0x0102030405060708ULL));
+    EXPECT_EQ(SBCODE::encryptionFile(), DeploySettings::KeyFromConstant(0x8877665544332211ULL));
+}
+
+class ScrambleFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("quendra_net_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Write(const std::string& name, std::string_view bytes) {
+        const auto path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(ScrambleFileTest, ScramblesOverItselfAndBack) {
+    test::DeploySettingsGuard guard(DistinctKeys());
+    const std::string original = "local x = 1\nreturn x\n";
+    const auto path = Write("main.lua", original);
+
+    ASSERT_TRUE(SBCODE::ScrambleFile(path));
+    auto scrambled = SBCODE::ReadFileBytes(path);
+    ASSERT_TRUE(scrambled);
+    std::string expected = original;
+    SBCODE::ScrambleBytes(expected);
+    EXPECT_EQ(std::string(scrambled->begin(), scrambled->end()), expected);
+
+    ASSERT_TRUE(SBCODE::ScrambleFile(path));
+    auto restored = SBCODE::ReadFileBytes(path);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(std::string(restored->begin(), restored->end()), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "no temporary left behind";
+}
+
+TEST_F(ScrambleFileTest, UnreadableFileIsLoggedAndLeftAlone) {
+    const auto missing = (dir_ / "absent.lua").string();
+    LogCapture log;
+    EXPECT_FALSE(SBCODE::ScrambleFile(missing));
+    EXPECT_TRUE(log.Contains(missing + " is read error"));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    EXPECT_FALSE(SBCODE::ScrambleFile(dir_.string())) << "a folder is not a file";
+}
+
+TEST_F(ScrambleFileTest, ReadFileBytes) {
+    EXPECT_EQ(SBCODE::ReadFileBytes(Write("empty", "")), std::vector<std::uint8_t>{});
+    EXPECT_EQ(SBCODE::ReadFileBytes(Write("two", std::string("\0\xFF", 2))), (std::vector<std::uint8_t>{0x00, 0xFF}));
+    EXPECT_EQ(SBCODE::ReadFileBytes((dir_ / "absent").string()), std::nullopt);
+    EXPECT_EQ(SBCODE::ReadFileBytes(dir_.string()), std::nullopt);
+}
+
+TEST(HexTest, BytesToHex) {
+    EXPECT_EQ(SBCODE::BytesToHex(std::vector<std::uint8_t>{0x0A, 0xFF}), "0AFF");
+    EXPECT_EQ(SBCODE::BytesToHex(std::string_view("\x00\x10\xab", 3)), "0010AB");
+    EXPECT_EQ(SBCODE::BytesToHex(std::span<const std::uint8_t>{}), "");
+}
+
+TEST(HexTest, HexToBytes) {
+    struct Case {
+        const char* text;
+        std::optional<std::vector<std::uint8_t>> bytes;
+    };
+    const Case cases[] = {
+        {"", std::vector<std::uint8_t>{}},
+        {"0AFF", std::vector<std::uint8_t>{0x0A, 0xFF}},
+        {"0aff", std::vector<std::uint8_t>{0x0A, 0xFF}},
+        {"ABC", std::vector<std::uint8_t>{0xAB}},  // length is text length / 2
+        {"0G", std::nullopt},
+        {"+1", std::nullopt},
+        {" 1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SBCODE::HexToBytes(c.text), c.bytes);
+    }
+}
+
+TEST(FileNameTest, CheckFileNameLegitimate) {
+    struct Case {
+        const char* name;
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"base64 keeps plus and equals", "ab/c+d/e==", "abc+de=="},
+        {"every forbidden character", "a\\b/c:d*e?f\"g<h>i|j", "abcdefghij"},
+        {"ascii whitespace", " a\tb\nc\rd\ve\ff ", "abcdef"},
+        {"unicode spaces", "a\u00A0b\u3000c\u2028d\u0085e", "abcde"},
+        {"other unicode kept", "caf\u00E9\u4E2D", "caf\u00E9\u4E2D"},
+        {"malformed bytes kept", "a\x85\xA0z", "a\x85\xA0z"},
+        {"overlong space kept", "a\xC0\xA0z", "a\xC0\xA0z"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SBCODE::CheckFileNameLegitimate(c.in), c.out);
+    }
+}
+
+}  // namespace
+}  // namespace quendra

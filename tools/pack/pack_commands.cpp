@@ -1,0 +1,19 @@
+// Sub-command dispatch.
+#include "tools/pack/pack_commands.h"
+
+#include <cstdio>
+
+namespace quendra::pack {
+
+const char* Usage() {
+    return "usage: quendra-pack package --builtin <built-in resources folder> --out <app.apk or folder>"
+           " [--data <data folder>]\n";
+}
+
+int Run(const std::string& command, const std::vector<std::string>& args) {
+    if (command == "package") return Package(args);
+    std::fprintf(stderr, "quendra-pack: unknown command %s\n%s", command.c_str(), Usage());
+    return 2;
+}
+
+}  // namespace quendra::pack
