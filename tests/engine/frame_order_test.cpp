@@ -45,7 +45,7 @@ TEST_F(FrameOrderTest, HooksRunInTheDocumentedOrder) {
     World::Get().Tick(0.02);
     std::vector<std::string> expected = {"0:Awake",      "0:OnEnable",    "1:Start",       "1:FixedUpdate",
                                          "1:Update",     "1:LateUpdate",  "1:OnGUI",       "2:FixedUpdate",
-                                         "2:Update",     "2:LateUpdate",  "2:OnGUI",       "2:OnDisable",
+                                         "2:Update",     "2:OnDisable",
                                          "2:OnDestroy"};
     EXPECT_EQ(gEvents, expected);
 

@@ -73,7 +73,9 @@ TEST(SettingsTest, KilledDuringSaveLeavesAReadableFile) {
         Settings::Open(path);
         ASSERT_TRUE(Settings::HasKey("generation")) << "round " << round;
         int g = Settings::GetInt("generation", -1);
-        if (g > 0) EXPECT_EQ(Settings::GetString("payload").substr(256 * 1024), std::to_string(g));
+        if (g > 0) {
+            EXPECT_EQ(Settings::GetString("payload").substr(256 * 1024), std::to_string(g));
+        }
         Settings::Close();
     }
 }
