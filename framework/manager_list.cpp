@@ -16,10 +16,6 @@ std::map<std::string, ManagerList::Adder>& Adders() {
     };
     return *m;
 }
-std::map<std::string, ManagerList::CommandRegistrar>& Registrars() {
-    static auto* m = new std::map<std::string, ManagerList::CommandRegistrar>();
-    return *m;
-}
 }  // namespace
 
 void ManagerList::Provide(const std::string& name, Adder adder) {
@@ -34,16 +30,9 @@ void ManagerList::Provide(const std::string& name, Adder adder) {
 
 bool ManagerList::Provided(const std::string& name) { return Adders().count(name) > 0; }
 
-void ManagerList::ProvideCommands(const std::string& key, CommandRegistrar registrar) {
-    Registrars()[key] = std::move(registrar);
-}
-
-void ManagerList::RegisterCommands(AppFacade& facade) {
-    for (auto& [key, r] : Registrars()) r(facade);
-}
-
-void ManagerList::AddManagers(AppFacade& facade) {
+void ManagerList::AddManagers(AppFacade& facade, const std::string& skip) {
     for (const char* name : kOrder) {
+        if (name == skip) continue;
         auto it = Adders().find(name);
         if (it != Adders().end()) it->second(facade);
     }

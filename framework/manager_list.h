@@ -16,18 +16,14 @@ public:
                                                           "TimeManager",  "AutoResourceManager", "ThreadManager",
                                                           "ObjectPoolManager", "GameManager"};
     using Adder = std::function<void(AppFacade&)>;
-    using CommandRegistrar = std::function<void(AppFacade&)>;
 
     // `name` must be one of kOrder.
     static void Provide(const std::string& name, Adder adder);
     template <class T>
     static void Provide(const std::string& name);
     static bool Provided(const std::string& name);
-    // The start command's own commands ("DispatchMessage"), registered before the managers.
-    static void ProvideCommands(const std::string& key, CommandRegistrar registrar);
-
-    static void RegisterCommands(AppFacade& facade);
-    static void AddManagers(AppFacade& facade);
+    // In the fixed order; `skip` names one manager to leave out (the script tool skips the game manager).
+    static void AddManagers(AppFacade& facade, const std::string& skip = {});
 };
 
 }  // namespace quendra

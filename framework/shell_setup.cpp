@@ -15,11 +15,16 @@
 #include "framework/framework_components.h"
 #include "framework/game_start.h"
 #include "framework/shell_config.h"
+#include "net/deploy_settings.h"
+#include "scripting/scripting_setup.h"
 
 namespace quendra {
 namespace fs = std::filesystem;
 
-void ShellSetup::RegisterComponents() { RegisterFrameworkComponents(); }
+void ShellSetup::RegisterComponents() {
+    RegisterFrameworkComponents();
+    RegisterScriptingComponents();
+}
 
 bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {
     std::error_code ec;
@@ -63,6 +68,13 @@ bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {
         error = "cannot read the built-in resources of " + paths.app;
         return false;
     }
+    if (auto deploy = BuiltinResources::Load("QuendraDeploy")) {
+        auto parsed = DeploySettings::Parse(*deploy);
+        if (!parsed || !DeploySettings::SetCurrent(*parsed.settings)) {
+            error = "the package's deployment settings are unusable: " + parsed.error;
+            return false;
+        }
+    }
     Settings::Open(data + "/settings.json");
     RegisterComponents();
     ShellConfig::LoadBuiltin();
@@ -78,6 +90,7 @@ void ShellSetup::Close() {
     SceneManager::Reset();
     BuiltinResources::Unmount();
     Settings::Close();
+    DeploySettings::ResetCurrent();
 }
 
 }  // namespace quendra

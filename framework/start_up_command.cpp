@@ -6,13 +6,14 @@
 #include "framework/facade.h"
 #include "framework/manager_list.h"
 #include "framework/noti_const.h"
+#include "framework/socket_command.h"
 
 namespace quendra {
 
 void StartUpCommand::Execute(const Message&) {
     if (GameObject* generator = GameObject::Find("GlobalGenerator")) generator->AddComponent<AppView>();
     auto& facade = AppFacade::Instance();
-    ManagerList::RegisterCommands(facade);
+    facade.RegisterCommand<SocketCommand>(NotiConst::DISPATCH_MESSAGE);
     ManagerList::AddManagers(facade);
 }
 

@@ -1,0 +1,89 @@
+// Script exports of the framework: constants, the start-up entry and the timer.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/lua/binding.h"
+#include "framework/app_const.h"
+#include "framework/game_start.h"
+#include "framework/manager_name.h"
+#include "framework/noti_const.h"
+#include "framework/timer_manager.h"
+#include "framework/util.h"
+
+namespace quendra {
+namespace {
+struct ManagerNameTag {};
+struct NotiConstTag {};
+struct ProtocalTag {};
+}  // namespace
+
+void open_framework(LuaState& L) {
+    Class<AppConst>(L, "Quendra", "AppConst")
+        .staticProperty("isHD", [] { return AppConst::isHD; })
+        .staticProperty("DebugMode", [] { return AppConst::DebugMode; })
+        .staticProperty("LuaByteMode", [] { return AppConst::LuaByteMode; })
+        .staticProperty("LuaBundleMode", [] { return AppConst::LuaBundleMode; })
+        .staticProperty("UpdateMode", [] { return AppConst::UpdateMode; })
+        .staticProperty("Version", [] { return AppConst::Version; })
+        .staticProperty("ExampleMode", [] { return AppConst::ExampleMode; })
+        .staticProperty("TimerInterval", [] { return AppConst::TimerInterval; })
+        .staticProperty("GameFrameRate", [] { return AppConst::GameFrameRate; })
+        .staticProperty("AppName", [] { return std::string(AppConst::AppName); })
+        .staticProperty("DataName", [] { return std::string(AppConst::DataName); })
+        .staticProperty("LuaTempDir", [] { return std::string(AppConst::LuaTempDir); })
+        .staticProperty("ExtName", [] { return std::string(AppConst::ExtName); })
+        .staticProperty("AppPrefix", [] { return std::string(AppConst::AppPrefix); })
+        .staticProperty("FirstURL", [] { return AppConst::FirstURL(); })
+        .staticProperty("FrameworkRoot", [] { return AppConst::FrameworkRoot(); })
+        .staticProperty("Url", [] { return AppConst::Url; }, [](std::vector<std::string> v) { AppConst::Url = std::move(v); })
+        .staticProperty("UserId", [] { return AppConst::UserId; }, [](std::string v) { AppConst::UserId = std::move(v); })
+        .staticProperty("SocketPort", [] { return AppConst::SocketPort; }, [](int v) { AppConst::SocketPort = v; })
+        .staticProperty("SocketAddress", [] { return AppConst::SocketAddress; },
+                        [](std::string v) { AppConst::SocketAddress = std::move(v); })
+        .staticProperty("GameNotice", [] { return AppConst::GameNotice; },
+                        [](std::string v) { AppConst::GameNotice = std::move(v); })
+        .staticProperty("CopyFiles", [] { return std::vector<std::string>(AppConst::CopyFiles.begin(), AppConst::CopyFiles.end()); });
+
+    Class<ManagerNameTag>(L, "Quendra", "ManagerName")
+        .staticProperty("Lua", [] { return std::string(ManagerName::Lua); })
+        .staticProperty("Game", [] { return std::string(ManagerName::Game); })
+        .staticProperty("Timer", [] { return std::string(ManagerName::Timer); })
+        .staticProperty("Sound", [] { return std::string(ManagerName::Sound); })
+        .staticProperty("Panel", [] { return std::string(ManagerName::Panel); })
+        .staticProperty("Network", [] { return std::string(ManagerName::Network); })
+        .staticProperty("Resource", [] { return std::string(ManagerName::Resource); })
+        .staticProperty("Thread", [] { return std::string(ManagerName::Thread); })
+        .staticProperty("ObjectPool", [] { return std::string(ManagerName::ObjectPool); })
+        .staticProperty("MapManager", [] { return std::string(ManagerName::MapManager); });
+    Class<NotiConstTag>(L, "Quendra", "NotiConst")
+        .staticProperty("START_UP", [] { return std::string(NotiConst::START_UP); })
+        .staticProperty("DISPATCH_MESSAGE", [] { return std::string(NotiConst::DISPATCH_MESSAGE); })
+        .staticProperty("UPDATE_MESSAGE", [] { return std::string(NotiConst::UPDATE_MESSAGE); })
+        .staticProperty("UPDATE_EXTRACT", [] { return std::string(NotiConst::UPDATE_EXTRACT); })
+        .staticProperty("UPDATE_DOWNLOAD", [] { return std::string(NotiConst::UPDATE_DOWNLOAD); })
+        .staticProperty("UPDATE_PROGRESS", [] { return std::string(NotiConst::UPDATE_PROGRESS); });
+    Class<ProtocalTag>(L, "Quendra", "Protocal")
+        .staticProperty("Connect", [] { return Protocal::Connect; })
+        .staticProperty("Exception", [] { return Protocal::Exception; })
+        .staticProperty("Disconnect", [] { return Protocal::Disconnect; });
+
+    ObjectClass<GameStart, Component>(L, "Quendra", "GameStart")
+        .staticProperty("Init", [] { return GameStart::Init; })
+        .staticProperty("resetIndex", [] { return GameStart::resetIndex; })
+        .staticProperty("isChangeHD", [] { return GameStart::isChangeHD; }, [](bool v) { GameStart::isChangeHD = v; })
+        .staticFunction("StartGame", &GameStart::StartGame)
+        .staticFunction("RestGame", &GameStart::RestGame);
+
+    Class<TimerInfo>(L, "Quendra", "TimerInfo")
+        .field("tick", &TimerInfo::tick)
+        .field("stop", &TimerInfo::stop)
+        .field("className", &TimerInfo::className)
+        .property("delete", [](const TimerInfo& t) { return t.delete_; }, [](TimerInfo& t, bool v) { t.delete_ = v; });
+    ObjectClass<TimerManager, Component>(L, "Quendra", "TimerManager")
+        .method("StartTimer", &TimerManager::StartTimer)
+        .method("StopTimer", &TimerManager::StopTimer)
+        .property("Interval", &TimerManager::Interval, &TimerManager::SetInterval);
+}
+
+}  // namespace quendra

@@ -1,0 +1,16 @@
+// Registration of everything scripts can reach, one entry per folder.
+#pragma once
+
+namespace quendra {
+
+class LuaState;
+
+void open_engine(LuaState& L);
+void open_framework(LuaState& L);
+void open_net(LuaState& L);
+void open_scripting(LuaState& L);
+
+// Every folder's exports, in dependency order.
+void OpenAllExports(LuaState& L);
+
+}  // namespace quendra

@@ -1,0 +1,107 @@
+// Script exports of the Lua host: Util, LuaManager and LuaHelper; and every folder's exports.
+#include <lua.hpp>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/lua/binding.h"
+#include "framework/facade.h"
+#include "framework/util.h"
+#include "net/byte_buffer.h"
+#include "scripting/call_bridge.h"
+#include "scripting/exports.h"
+#include "scripting/lua_manager.h"
+
+namespace quendra {
+namespace {
+
+struct UtilTag {};
+struct LuaHelperTag {};
+
+// Util.CallMethod(module, func, ...) -> a table of the results, {} before start, nil when missing.
+int CallMethodFromLua(lua_State* L) {
+    std::string module = luaL_checkstring(L, 1);
+    std::string func = luaL_checkstring(L, 2);
+    std::optional<std::vector<LuaValue>> result;
+    {
+        std::vector<LuaValue> args;
+        for (int i = 3; i <= lua_gettop(L); ++i) args.push_back(LuaValue::FromStack(L, i));
+        result = Util::CallMethod(module, func, args);
+    }
+    if (!result) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_createtable(L, static_cast<int>(result->size()), 0);
+    for (size_t i = 0; i < result->size(); ++i) {
+        (*result)[i].Push(L);
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    return 1;
+}
+
+Ref<Component> ManagerRef(const char* name) { return Ref<Component>(AppFacade::Instance().GetManagerComponent(name)); }
+
+size_t BufferLength(ByteBuffer& b) {
+    if (b.IsReader()) return b.Position() + b.Remaining();
+    auto bytes = b.ToBytes();
+    return bytes ? bytes->size() : 0;
+}
+
+}  // namespace
+
+void open_scripting(LuaState& L) {
+    Class<UtilTag>(L, "Quendra", "Util")
+        .staticProperty("DataPath", [] { return Util::DataPath(); })
+        .staticFunction("AppContentPath", [] { return Util::AppContentPath(); })
+        .staticFunction("md5file", [](const std::string& f) { return Util::md5file(f); })
+        .staticFunction("CallMethod", &CallMethodFromLua)
+        .staticFunction("ClearMemory", [] { Util::ClearMemory(); });
+
+    ObjectClass<LuaManager, Component>(L, "Quendra", "LuaManager")
+        .staticProperty("isStart", [] { return LuaManager::isStart; }, [](bool v) { LuaManager::isStart = v; })
+        .method("LuaGC", &LuaManager::LuaGC)
+        .method("OpenZbsDebugger", &LuaManager::OpenZbsDebugger);
+
+    // Script function references are already callbacks here: Action and VoidDelegate hand them back.
+    Class<LuaHelperTag>(L, "Quendra", "LuaHelper")
+        .staticFunction("GetType",
+                        [&L](const std::string& name) -> LuaValue {
+                            for (const std::string& path : {name, "Quendra." + name, "Engine." + name}) {
+                                LuaValue v = L.GetGlobal(path);
+                                if (!v.IsNil()) return v;
+                            }
+                            return LuaValue();
+                        })
+        .staticFunction("GetPanelManager", [] { return ManagerRef("PanelManager"); })
+        .staticFunction("GetLuaManager", [] { return ManagerRef("LuaScriptMgr"); })
+        .staticFunction("GetResManager", [] { return ManagerRef("AutoResourceManager"); })
+        .staticFunction("GetNetManager", [] { return ManagerRef("NetworkManager"); })
+        .staticFunction("GetSoundManager", [] { return ManagerRef("SoundManager"); })
+        .staticFunction("Action", [](LuaFunction f) { return f; })
+        .staticFunction("VoidDelegate", [](LuaFunction f) { return f; })
+        .staticFunction("OnCallLuaFunc",
+                        [](ByteBuffer* data, LuaFunction func) {
+                            if (!func.IsNull()) {
+                                (void)func.Call(LuaValue::Borrow(data));
+                                func.Dispose();
+                            }
+                            if (data) Log::Warning("OnCallLuaFunc length:>>" + std::to_string(BufferLength(*data)));
+                        })
+        .staticFunction("OnJsonCallFunc", [](const std::string& data, LuaFunction func) {
+            Log::Warning("OnJsonCallback data:>>" + data + " lenght:>>" + std::to_string(data.size()));
+            if (!func.IsNull()) {
+                (void)func.Call(data);
+                func.Dispose();
+            }
+        });
+}
+
+void OpenAllExports(LuaState& L) {
+    open_engine(L);
+    open_framework(L);
+    open_net(L);
+    open_scripting(L);
+}
+
+}  // namespace quendra
