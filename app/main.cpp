@@ -4,6 +4,7 @@
 
 #include "app/player.h"
 #include "app/player_options.h"
+#include "app/script_runner.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -12,5 +13,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quendra: %s\n%s\n", error.c_str(), quendra::PlayerUsage());
         return 2;
     }
-    return quendra::RunPlayer(*options);
+    return options->command == "script" ? quendra::RunScript(*options) : quendra::RunPlayer(*options);
 }

@@ -28,12 +28,14 @@ void ShellSetup::RegisterComponents() {
 
 bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {
     std::error_code ec;
-    bool isFolder = fs::is_directory(paths.app, ec);
+    // No package (the script tool without --app): no built-in resources, the working folder as the app.
+    const bool noPackage = paths.app.empty();
+    bool isFolder = noPackage || fs::is_directory(paths.app, ec);
     if (!isFolder && !fs::is_regular_file(paths.app, ec)) {
         error = "package not found: " + paths.app;
         return false;
     }
-    std::string app = fs::absolute(paths.app, ec).lexically_normal().generic_string();
+    std::string app = fs::absolute(noPackage ? fs::current_path(ec) : fs::path(paths.app), ec).lexically_normal().generic_string();
     if (!app.empty() && app.back() == '/') app.pop_back();
     std::string data = fs::absolute(paths.data, ec).lexically_normal().generic_string();
     if (!data.empty() && data.back() == '/') data.pop_back();
@@ -64,7 +66,7 @@ bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {
     Application::SetProfile(device);
 
     std::string builtin = isFolder ? app + "/builtin" : app;
-    if (!BuiltinResources::Mount(builtin)) {
+    if (!noPackage && !BuiltinResources::Mount(builtin)) {
         error = "cannot read the built-in resources of " + paths.app;
         return false;
     }

@@ -9,8 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/lua/binding.h"
-
-
+#include "engine/lua/lua_looper.h"
+#include "engine/lua/lua_routines.h"
 #include "framework/app_const.h"
 #include "framework/util.h"
 #include "scripting/exports.h"
@@ -27,7 +27,7 @@ void LuaManager::Awake() {
     OpenNativeModules(*lua_);
     lua_->SetTop(0);
     OpenAllExports(*lua_);
-    // pending: routines
+    OpenRoutines(*lua_, this);
 }
 
 void LuaManager::OnDestroy() { Close(); }
@@ -89,7 +89,12 @@ bool LuaManager::StartState() {
     return static_cast<bool>(r);
 }
 
-void LuaManager::StartLooper() {}
+void LuaManager::StartLooper() {
+    if (!lua_ || loop_) return;
+    auto* looper = gameObject()->AddComponent<LuaLooper>();
+    looper->SetState(*lua_);
+    loop_ = looper;
+}
 
 bool LuaManager::StartMain() {
     if (!DoFile("Main.lua")) return false;

@@ -58,7 +58,7 @@ private:
 
     std::unique_ptr<LuaLoader> loader_;
     std::unique_ptr<LuaState> lua_;
-    Ref<Component> loop_;
+    Ref<LuaLooper> loop_;
     bool socketOpen_ = false;
 };
 

@@ -1,4 +1,4 @@
-// Class tables and metatables in a state, bound-function closures and their error messages.
+// Class tables and metatables in a state, and storing bound functions into them.
 #include "engine/lua/lua_class.h"
 
 #include <cstring>
@@ -11,9 +11,7 @@ namespace quendra {
 namespace lua_detail {
 namespace {
 
-char boundMetatableKey;
 char factoryKey;
-constexpr const char* kInternalChunk = "=[quendra binding]";
 constexpr int kMaxOverloads = 60;  // LuaJIT's limit of upvalues per closure
 
 // Metamethods of class instances and class tables. In Lua so the JIT sees through them; errors
@@ -60,58 +58,6 @@ return factory
 
 const char* const kSlotNames[] = {".methods", ".getters", ".setters", ".class", ".sgetters", ".ssetters"};
 
-int BoundGc(lua_State* L) {
-    static_cast<BoundFn*>(lua_touserdata(L, 1))->~BoundFn();
-    return 0;
-}
-
-// Like luaL_where(L, 1), but past our own metamethods, so the message names the script line.
-void PushWhere(lua_State* L) {
-    lua_Debug ar;
-    for (int level = 1; level <= 3 && lua_getstack(L, level, &ar); ++level) {
-        lua_getinfo(L, "Sl", &ar);
-        if (std::strcmp(ar.source, kInternalChunk) == 0) continue;
-        if (ar.currentline > 0) {
-            lua_pushfstring(L, "%s:%d: ", ar.short_src, ar.currentline);
-            return;
-        }
-        break;
-    }
-    lua_pushliteral(L, "");
-}
-
-int RaiseTop(lua_State* L) {
-    PushWhere(L);
-    lua_insert(L, -2);
-    lua_concat(L, 2);
-    return lua_error(L);
-}
-
-[[gnu::noinline]] void PushNoOverload(lua_State* L, const BoundFn& first) {
-    std::string message;
-    Box* self = ToBox(L, 1);
-    if (first.isMethod && self && self->kind == BoxKind::Object && !BoxedObject(self)) {
-        message = "attempt to use a destroyed " + self->info->name;
-    } else {
-        message = "no overload of '" + first.name + "' takes (";
-        for (int i = 1; i <= lua_gettop(L); ++i) message += (i > 1 ? ", " : "") + TypeNameAt(L, i);
-        message += ")";
-    }
-    lua_pushlstring(L, message.data(), message.size());
-}
-
-int Dispatch(lua_State* L) {
-    for (Match pass : {Match::Exact, Match::Lenient}) {
-        for (int i = 1;; ++i) {
-            auto* fn = static_cast<BoundFn*>(lua_touserdata(L, lua_upvalueindex(i)));
-            if (!fn) break;
-            if (fn->Accepts(L, pass)) return fn->Invoke(L);
-        }
-    }
-    PushNoOverload(L, *static_cast<BoundFn*>(lua_touserdata(L, lua_upvalueindex(1))));
-    return -1;
-}
-
 int IsNull(lua_State* L) {
     bool null = lua_isnoneornil(L, 1);
     if (lua_type(L, 1) == LUA_TLIGHTUSERDATA) {
@@ -143,19 +89,6 @@ bool IsBoundClosure(lua_State* L, int idx) {
 
 }  // namespace
 
-int BoundThunk(lua_State* L) {
-    auto* fn = static_cast<BoundFn*>(lua_touserdata(L, lua_upvalueindex(1)));
-    int n = fn->Invoke(L);
-    if (n >= 0) return n;
-    return RaiseTop(L);
-}
-
-int OverloadThunk(lua_State* L) {
-    int n = Dispatch(L);
-    if (n >= 0) return n;
-    return RaiseTop(L);
-}
-
 void NameClass(ClassInfo& info, std::string_view ns, std::string_view name) {
     std::string full = ns.empty() ? std::string(name) : std::string(ns) + "." + std::string(name);
     if (info.fullName.empty()) {
@@ -166,38 +99,8 @@ void NameClass(ClassInfo& info, std::string_view ns, std::string_view name) {
     }
 }
 
-std::string Expected(lua_State* L, int idx, std::string_view what) {
-    return std::string(what) + " expected, got " + TypeNameAt(L, idx);
-}
-
-void PushArgError(lua_State* L, const BoundFn& fn, int stackIndex, const Fault& fault) {
-    std::string message;
-    if (fault.destroyed && fn.isMethod && stackIndex == 1)
-        message = fault.text;
-    else
-        message = "bad argument #" + std::to_string(stackIndex) + " to '" + fn.name + "' (" + fault.text + ")";
-    lua_pushlstring(L, message.data(), message.size());
-}
-
-void PushExceptionError(lua_State* L, const BoundFn& fn, const char* what) {
-    std::string message = "C++ exception in '" + fn.name + "': " + what;
-    lua_pushlstring(L, message.data(), message.size());
-}
-
-void* NewBoundUserdata(lua_State* L, size_t size) {
-    void* mem = lua_newuserdata(L, size);
-    PushRegistryValue(L, &boundMetatableKey);
-    lua_setmetatable(L, -2);
-    return mem;
-}
-
 void InstallClassSupport(lua_State* L) {
-    lua_pushlightuserdata(L, &boundMetatableKey);
-    lua_createtable(L, 0, 1);
-    lua_pushcfunction(L, BoundGc);
-    lua_setfield(L, -2, "__gc");
-    lua_rawset(L, LUA_REGISTRYINDEX);
-
+    InstallBoundSupport(L);
     lua_pushlightuserdata(L, &factoryKey);
     if (luaL_loadbuffer(L, kFactorySource, std::strlen(kFactorySource), kInternalChunk) != 0) lua_error(L);
     lua_call(L, 0, 1);
@@ -376,42 +279,29 @@ void AddRawMember(lua_State* L, const ClassInfo* info, Member kind, std::string_
 
 lua_State* RawState(LuaState& state) { return state.L(); }
 
-Enum::Enum(lua_State* L, std::string_view ns, std::string_view name) : L_(L), ref_(LUA_NOREF) {
-    if (!L_) return;
-    std::string path = ns.empty() ? std::string(name) : std::string(ns) + "." + std::string(name);
-    if (lua_detail::PushNamespace(L_, path)) ref_ = luaL_ref(L_, LUA_REGISTRYINDEX);
+namespace {
+
+LuaTable TableAt(lua_State* L, std::string_view path) {
+    LuaTable t;
+    if (L && lua_detail::PushNamespace(L, path)) {
+        t = LuaTable::FromStack(L, -1);
+        lua_pop(L, 1);
+    }
+    return t;
 }
+
+std::string Join(std::string_view ns, std::string_view name) {
+    return ns.empty() ? std::string(name) : std::string(ns) + "." + std::string(name);
+}
+
+}  // namespace
+
+Enum::Enum(lua_State* L, std::string_view ns, std::string_view name) : table_(TableAt(L, Join(ns, name))) {}
 
 Enum::Enum(LuaState& state, std::string_view ns, std::string_view name) : Enum(state.L(), ns, name) {}
 
-Enum::~Enum() {
-    if (L_ && ref_ != LUA_NOREF) luaL_unref(L_, LUA_REGISTRYINDEX, ref_);
-}
-
-Enum& Enum::set(std::string_view name, double v) {
-    if (!L_ || ref_ == LUA_NOREF) return *this;
-    lua_rawgeti(L_, LUA_REGISTRYINDEX, ref_);
-    lua_pushlstring(L_, name.data(), name.size());
-    lua_pushnumber(L_, v);
-    lua_rawset(L_, -3);
-    lua_pop(L_, 1);
-    return *this;
-}
-
-Namespace::Namespace(lua_State* L, std::string_view path) : L_(L), ref_(LUA_NOREF) {
-    if (L_ && lua_detail::PushNamespace(L_, path)) ref_ = luaL_ref(L_, LUA_REGISTRYINDEX);
-}
+Namespace::Namespace(lua_State* L, std::string_view path) : table_(TableAt(L, path)) {}
 
 Namespace::Namespace(LuaState& state, std::string_view path) : Namespace(state.L(), path) {}
-
-Namespace::~Namespace() {
-    if (L_ && ref_ != LUA_NOREF) luaL_unref(L_, LUA_REGISTRYINDEX, ref_);
-}
-
-bool Namespace::push() {
-    if (!L_ || ref_ == LUA_NOREF) return false;
-    lua_rawgeti(L_, LUA_REGISTRYINDEX, ref_);
-    return true;
-}
 
 }  // namespace quendra

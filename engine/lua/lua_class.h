@@ -205,20 +205,16 @@ class Enum {
 public:
     Enum(lua_State* L, std::string_view ns, std::string_view name);
     Enum(LuaState& state, std::string_view ns, std::string_view name);
-    ~Enum();
-    Enum(const Enum&) = delete;
-    Enum& operator=(const Enum&) = delete;
 
     template <class V>
     Enum& value(std::string_view name, V v) {
         static_assert(std::is_enum_v<V> || std::is_integral_v<V>);
-        return set(name, static_cast<double>(static_cast<long long>(v)));
+        table_.Set(name, static_cast<int64_t>(v));
+        return *this;
     }
 
 private:
-    Enum& set(std::string_view name, double v);
-    lua_State* L_;
-    int ref_;
+    LuaTable table_;
 };
 
 // Free functions in a namespace table: Namespace(L, "Engine").function("IsNull", ...).
@@ -226,26 +222,23 @@ class Namespace {
 public:
     Namespace(lua_State* L, std::string_view path);
     Namespace(LuaState& state, std::string_view path);
-    ~Namespace();
-    Namespace(const Namespace&) = delete;
-    Namespace& operator=(const Namespace&) = delete;
 
     template <class F>
     Namespace& function(std::string_view name, F f) {
-        if (!push()) return *this;
+        lua_State* L = table_.State();
+        if (!L) return *this;
+        table_.Push(L);
         if constexpr (lua_detail::kIsRawCFunction<F>)
-            lua_pushcfunction(L_, f);
+            lua_pushcfunction(L, f);
         else
-            lua_detail::PushFunction(L_, std::move(f), std::string(name));
-        lua_detail::StoreFunction(L_, -2, name);
-        lua_pop(L_, 1);
+            lua_detail::PushFunction(L, std::move(f), std::string(name));
+        lua_detail::StoreFunction(L, -2, name);
+        lua_pop(L, 1);
         return *this;
     }
 
 private:
-    bool push();
-    lua_State* L_;
-    int ref_;
+    LuaTable table_;
 };
 
 }  // namespace quendra

@@ -60,9 +60,40 @@ std::string TopText(lua_State* L) {
     return s ? std::string(s, len) : std::string("(error object is not a string)");
 }
 
+LuaValue Lookup(lua_detail::StateHandle& handle, std::string_view path, int wantType, bool logMissing) {
+    lua_State* L = handle.alive ? handle.L : nullptr;
+    if (!L) return {};
+    lua_detail::EntryScope entry(handle.shared_from_this());
+    const int base = lua_gettop(L);
+    lua_pushlightuserdata(L, &lookupKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    lua_pushlstring(L, path.data(), path.size());
+    LuaValue found;
+    bool ok = true;
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        Log::Error("Lua: looking up " + std::string(path) + " failed: " + TopText(L));
+        ok = false;
+    } else if (wantType == LUA_TFUNCTION) {
+        if (LuaFunction f = LuaFunction::FromStack(L, -1)) found = std::move(f);
+    } else if (wantType == LUA_TTABLE) {
+        if (LuaTable t = LuaTable::FromStack(L, -1)) found = std::move(t);
+    } else {
+        found = LuaValue::FromStack(L, -1);
+    }
+    lua_settop(L, base);
+    if (ok && found.IsNil() && logMissing)
+        Log::Error(std::string(wantType == LUA_TTABLE ? "Lua table not found: " : "Lua function not found: ") +
+                   std::string(path));
+    return found;
+}
+
 }  // namespace
 
 namespace lua_detail {
+
+LuaFunction FindFunction(StateHandle& handle, std::string_view path, bool logMissing) {
+    return Lookup(handle, path, LUA_TFUNCTION, logMissing).AsFunction();
+}
 
 int Traceback(lua_State* L) {
     const char* message = lua_tostring(L, 1);
@@ -172,42 +203,20 @@ LuaResult LuaState::Start() {
     return DoFile(kBootScriptName);
 }
 
-LuaValue LuaState::Lookup(std::string_view path, int wantType, bool logMissing) const {
-    lua_State* L = this->L();
-    if (!L) return {};
-    lua_detail::EntryScope entry(handle_);
-    const int base = lua_gettop(L);
-    lua_pushlightuserdata(L, &lookupKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    lua_pushlstring(L, path.data(), path.size());
-    LuaValue found;
-    bool ok = true;
-    if (lua_pcall(L, 1, 1, 0) != 0) {
-        Log::Error("Lua: looking up " + std::string(path) + " failed: " + TopText(L));
-        ok = false;
-    } else if (wantType == LUA_TFUNCTION) {
-        if (LuaFunction f = LuaFunction::FromStack(L, -1)) found = std::move(f);
-    } else if (wantType == LUA_TTABLE) {
-        if (LuaTable t = LuaTable::FromStack(L, -1)) found = std::move(t);
-    } else {
-        found = LuaValue::FromStack(L, -1);
-    }
-    lua_settop(L, base);
-    if (ok && found.IsNil() && logMissing)
-        Log::Error(std::string(wantType == LUA_TTABLE ? "Lua table not found: " : "Lua function not found: ") +
-                   std::string(path));
-    return found;
-}
-
 LuaFunction LuaState::GetFunction(std::string_view path, bool logMissing) const {
-    return Lookup(path, LUA_TFUNCTION, logMissing).AsFunction();
+    if (IsDisposed()) return {};
+    return Lookup(*handle_, path, LUA_TFUNCTION, logMissing).AsFunction();
 }
 
 LuaTable LuaState::GetTable(std::string_view path, bool logMissing) const {
-    return Lookup(path, LUA_TTABLE, logMissing).AsTable();
+    if (IsDisposed()) return {};
+    return Lookup(*handle_, path, LUA_TTABLE, logMissing).AsTable();
 }
 
-LuaValue LuaState::GetGlobal(std::string_view path) const { return Lookup(path, LUA_TNONE, false); }
+LuaValue LuaState::GetGlobal(std::string_view path) const {
+    if (IsDisposed()) return {};
+    return Lookup(*handle_, path, LUA_TNONE, false);
+}
 
 void LuaState::SetGlobal(std::string_view name, const LuaValue& value) {
     lua_State* L = this->L();

@@ -59,11 +59,15 @@ public:
     std::shared_ptr<lua_detail::StateHandle> Handle() const { return handle_; }
 
 private:
-    LuaValue Lookup(std::string_view path, int wantType, bool logMissing) const;
     LuaResult Run(std::string_view bytes, const std::string& chunkName);
 
     std::shared_ptr<lua_detail::StateHandle> handle_;
     bool disposed_ = false;
 };
+
+namespace lua_detail {
+// Dotted look-up on a state's handle (for holders of a handle rather than the LuaState).
+LuaFunction FindFunction(StateHandle& handle, std::string_view path, bool logMissing);
+}  // namespace lua_detail
 
 }  // namespace quendra

@@ -1,0 +1,122 @@
+// The script tool: the shell's managers without the content pipeline, the Lua state started and
+// open to calls, and the file run as a routine while frames go by.
+#include "app/script_runner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/lua/binding.h"
+#include "framework/facade.h"
+#include "framework/manager_list.h"
+#include "framework/shell_setup.h"
+#include "framework/util.h"
+#include "scripting/lua_loader.h"
+#include "scripting/lua_manager.h"
+
+namespace quendra {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kRunner = R"(
+local source, name = __quendra_script_source, __quendra_script_name
+__quendra_script_source = nil
+local chunk, err = loadstring(source, "@" .. name)
+if not chunk then __quendra_script_result = err return end
+coroutine.start(function()
+    local ok, e = xpcall(chunk, debug.traceback)
+    __quendra_script_result = ok and true or tostring(e)
+end)
+)";
+
+std::optional<std::string> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The bundles of the data folder when it holds installed content; else plain files beside the script.
+void PrepareReader(LuaLoader& loader, const std::string& scriptDir) {
+    auto list = ReadAll(Util::DataPath() + "loader.txt");
+    if (list && !list->empty()) {
+        std::stringstream ss(*list);
+        std::string entry;
+        while (std::getline(ss, entry)) {
+            std::erase(entry, '\r');
+            if (!entry.empty()) loader.AddBundle(entry);
+        }
+        return;
+    }
+    loader.SetBundleMode(false);
+    loader.AddSearchPath(scriptDir);
+}
+
+}  // namespace
+
+int RunScript(const PlayerOptions& o) {
+    if (!o.log.empty()) Log::SetFile(o.log);
+    // Standard output belongs to the script's prints; the console keeps only warnings and errors.
+    Log::SetConsoleLevel(LogLevel::Warning);
+    auto source = ReadAll(o.script);
+    if (!source) {
+        std::fprintf(stderr, "quendra: cannot read %s\n", o.script.c_str());
+        return 2;
+    }
+    std::error_code ec;
+    fs::path tempData;
+    std::string data = o.data;
+    if (data.empty()) {
+        tempData = fs::temp_directory_path() / ("quendra-script-" + std::to_string(::getpid()));
+        data = tempData.string();
+    }
+    std::string error;
+    if (!ShellSetup::Open({o.app, data, o.host}, error)) {
+        std::fprintf(stderr, "quendra: %s\n", error.c_str());
+        return 2;
+    }
+    GameObject* carrier = GameObject::Create("GameManager");
+    World::Get().DontDestroyOnLoad(carrier);
+    auto& facade = AppFacade::Instance();
+    ManagerList::AddManagers(facade, "GameManager");
+    auto* mgr = facade.GetManager<LuaManager>("LuaScriptMgr");
+    int status = 1;
+    if (mgr && mgr->lua()) {
+        PrepareReader(*mgr->loader(), fs::absolute(o.script, ec).parent_path().string());
+        if (mgr->StartState()) {
+            mgr->StartLooper();
+            LuaManager::isStart = true;
+            LuaState& lua = *mgr->lua();
+            lua.SetGlobal("__quendra_script_source", LuaValue(*source));
+            lua.SetGlobal("__quendra_script_name", LuaValue(fs::path(o.script).filename().string()));
+            if (lua.DoString(kRunner, "quendra-script")) {
+                double dt = o.dt > 0 ? o.dt : 1.0 / 60;
+                long frame = 0;
+                auto result = [&] { return lua.GetGlobal("__quendra_script_result"); };
+                while (result().IsNil() && !Application::quitRequested() && (o.frames < 0 || frame < o.frames)) {
+                    World::Get().Tick(dt);
+                    ++frame;
+                }
+                LuaValue r = result();
+                std::fflush(stdout);
+                if (r.IsNil() || (r.GetKind() == LuaValue::Kind::Boolean && r.ToBoolean())) {
+                    status = 0;
+                } else {
+                    std::fprintf(stderr, "%s\n", r.ToString().c_str());
+                }
+            }
+        }
+    }
+    std::fflush(stdout);
+    ShellSetup::Close();
+    if (!tempData.empty()) fs::remove_all(tempData, ec);
+    return status;
+}
+
+}  // namespace quendra

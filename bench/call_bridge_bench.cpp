@@ -1,0 +1,85 @@
+// Util.CallMethod with two arguments against a raw lua_pcall of a cached function, same state.
+#include <benchmark/benchmark.h>
+#include <lua.hpp>
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/lua/binding.h"
+#include "framework/facade.h"
+#include "framework/framework_components.h"
+#include "scripting/call_bridge.h"
+#include "scripting/lua_manager.h"
+#include "scripting/scripting_setup.h"
+
+namespace quendra {
+namespace {
+
+struct Host {
+    LuaManager* mgr = nullptr;
+    Host() {
+        Log::SetConsoleEnabled(false);
+        RegisterFrameworkComponents();
+        RegisterScriptingComponents();
+        GameObject::Create("GameManager");
+        mgr = AppFacade::Instance().AddManager<LuaManager>("LuaScriptMgr");
+        (void)mgr->lua()->DoString("Game = {} function Game.Add(a, b) return a + b end");
+        LuaManager::isStart = true;
+    }
+};
+
+Host& TheHost() {
+    static Host host;
+    return host;
+}
+
+void BM_CallMethod(benchmark::State& state) {
+    auto& host = TheHost();
+    double sum = 0;
+    for (auto _ : state) {
+        auto r = Util::CallMethod("Game", "Add", 1.5, 2.5);
+        sum += (*r)[0].ToNumber();
+    }
+    benchmark::DoNotOptimize(sum);
+    (void)host;
+}
+BENCHMARK(BM_CallMethod);
+
+void BM_CachedFunctionCall(benchmark::State& state) {
+    auto& host = TheHost();
+    LuaFunction fn = host.mgr->lua()->GetFunction("Game.Add");
+    double sum = 0;
+    for (auto _ : state) {
+        const LuaValue args[] = {1.5, 2.5};
+        auto r = fn.Call(std::span<const LuaValue>(args));
+        sum += r[0].ToNumber();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_CachedFunctionCall);
+
+void BM_RawPcall(benchmark::State& state) {
+    lua_State* L = TheHost().mgr->lua()->L();
+    lua_getglobal(L, "Game");
+    lua_getfield(L, -1, "Add");
+    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pop(L, 1);
+    double sum = 0;
+    for (auto _ : state) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        lua_pushnumber(L, 1.5);
+        lua_pushnumber(L, 2.5);
+        lua_pcall(L, 2, 1, 0);
+        sum += lua_tonumber(L, -1);
+        lua_pop(L, 1);
+    }
+    luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_RawPcall);
+
+}  // namespace
+}  // namespace quendra
+
+BENCHMARK_MAIN();

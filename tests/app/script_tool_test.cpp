@@ -1,0 +1,87 @@
+// `quendra script` and `quendra run` as a user calls them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/engine_fixture.h"
+
+namespace quendra {
+namespace {
+
+struct Run {
+    int status;
+    std::string out;
+};
+
+Run Shell(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+const std::string kPlayer = std::string(QUENDRA_BIN_DIR) + "/quendra";
+
+TEST(ScriptToolTest, RunsTheFileAsARoutineWithFramesGoingBy) {
+    test::TempDir dir;
+    test::WriteFile(dir / "t.lua", R"(
+        local f0 = Engine.Time.frameCount
+        print("start", Quendra.LuaManager.isStart)
+        coroutine.step(3)
+        print("stepped", Engine.Time.frameCount - f0)
+        coroutine.wait(1)
+        print("waited", Engine.Time.frameCount - f0)
+        print("bridge", Quendra.Util.CallMethod("Nobody", "Nothing") == nil)
+    )");
+    auto r = Shell(kPlayer + " script " + (dir / "t.lua") + " --dt 0.1");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("start\ttrue"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("stepped\t3"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("waited\t13"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("bridge\ttrue"), std::string::npos) << r.out;
+}
+
+TEST(ScriptToolTest, ScriptErrorsExitOneWithTheTraceback) {
+    test::TempDir dir;
+    test::WriteFile(dir / "bad.lua", "print('before')\ncoroutine.step(1)\nlocal t = nil\nprint(t.field)\n");
+    auto r = Shell(kPlayer + " script " + (dir / "bad.lua"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("before"), std::string::npos);
+    EXPECT_NE(r.out.find("bad.lua:4:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("stack traceback"), std::string::npos) << r.out;
+
+    test::WriteFile(dir / "syntax.lua", "this is not lua");
+    EXPECT_EQ(Shell(kPlayer + " script " + (dir / "syntax.lua")).status, 1);
+}
+
+TEST(ScriptToolTest, BadArgumentsAndPackagesExitTwo) {
+    test::TempDir dir;
+    const std::string cases[] = {
+        kPlayer,
+        kPlayer + " fly",
+        kPlayer + " run --data " + dir.str(),
+        kPlayer + " run --app " + (dir / "missing.apk") + " --data " + dir.str(),
+        kPlayer + " run --app " + dir.str() + " --data " + (dir / "d") + " --frames many",
+        kPlayer + " script " + (dir / "missing.lua"),
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c);
+        auto r = Shell(c);
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find("quendra: "), std::string::npos);
+    }
+    // A folder package without the scene "main".
+    test::WriteFile(dir / "pkg/builtin/readme.txt", "nothing");
+    auto r = Shell(kPlayer + " run --app " + (dir / "pkg") + " --data " + (dir / "d") + " --frames 1");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("no scene \"main\""), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace quendra
