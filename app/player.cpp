@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/loading_display.h"
 #include "engine/core/application.h"
 #include "engine/core/host_bridge.h"
 #include "engine/core/log.h"
@@ -50,6 +51,7 @@ int RunPlayer(const PlayerOptions& o) {
         }
         world.Tick(dt);
         if (Settings::Dirty()) (void)Settings::Save();
+        LoadingDisplay::Shared().Frame();
         ++frame;
         if (!o.fast) {
             auto target = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));

@@ -17,6 +17,10 @@ void ShellConfig::Apply(const nlohmann::json& j) {
     if (!j.is_object()) return;
     auto& c = Get();
     if (j.contains("firstUrlHost") && j["firstUrlHost"].is_string()) c.firstUrlHost = j["firstUrlHost"].get<std::string>();
+    if (j.contains("serverHosts")) {
+        c.serverHosts = ServerHosts::FromJson(j["serverHosts"], c.serverHosts);
+        NetWorkConfig::ApplyHosts(c.serverHosts);
+    }
 }
 
 void ShellConfig::LoadBuiltin() {

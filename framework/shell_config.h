@@ -6,11 +6,15 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "net/net_work_config.h"
+
 namespace quendra {
 
 struct ShellConfig {
     // Host of the development login-server list address (scheme, port 6060 and path are fixed).
     std::string firstUrlHost = "127.0.0.1";
+    // Game-server hosts, ports and the placeholder token ("serverHosts"); applied to NetWorkConfig.
+    ServerHosts serverHosts;
 
     static ShellConfig& Get();
     // Fields present in `j` replace the current values; unknown fields are ignored.

@@ -17,6 +17,9 @@
 #include "framework/shell_config.h"
 #include "net/deploy_settings.h"
 #include "scripting/scripting_setup.h"
+#include "engine/ui/ui_components.h"
+#include "net/net_work_panel_ui.h"
+#include "update/loading_ui.h"
 
 namespace quendra {
 namespace fs = std::filesystem;
@@ -24,6 +27,9 @@ namespace fs = std::filesystem;
 void ShellSetup::RegisterComponents() {
     RegisterFrameworkComponents();
     RegisterScriptingComponents();
+    RegisterUIComponents();
+    RegisterLoadingComponents();
+    RegisterNetWorkPanelComponents();
 }
 
 bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {

@@ -9,6 +9,9 @@ void open_engine(LuaState& L);
 void open_framework(LuaState& L);
 void open_net(LuaState& L);
 void open_scripting(LuaState& L);
+void open_engine_ui(LuaState& L);
+void open_update(LuaState& L);
+void open_net_work_panel(LuaState& L);
 
 // Every folder's exports, in dependency order.
 void OpenAllExports(LuaState& L);

@@ -102,6 +102,9 @@ void OpenAllExports(LuaState& L) {
     open_framework(L);
     open_net(L);
     open_scripting(L);
+    open_engine_ui(L);
+    open_update(L);
+    open_net_work_panel(L);
 }
 
 }  // namespace quendra

@@ -88,11 +88,13 @@ void GameObject::PropagateActive(bool becameActive) {
         Component* c = ref.Get();
         if (!c || c->pendingDestroy_) continue;
         if (becameActive) {
+            // A hook may deactivate the object again; then nothing further wakes.
+            if (!activeInHierarchy()) return;
             if (!c->awoken_) {
                 c->awoken_ = true;
                 c->Awake();
             }
-            if (ref && c->enabled_ && !c->enabledCalled_) {
+            if (ref && c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
                 c->enabledCalled_ = true;
                 c->OnEnable();
             }
@@ -101,6 +103,7 @@ void GameObject::PropagateActive(bool becameActive) {
             c->OnDisable();
         }
     }
+    if (becameActive && !activeInHierarchy()) return;
     auto children = transform_->children();
     for (Transform* child : children)
         if (child->gameObject()->activeSelf_) child->gameObject()->PropagateActive(becameActive);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -22,10 +23,13 @@ struct ClassInfo {
     bool isObject = false;             // derived from quendra::Object, boxed by handle
 };
 
+// Constant-initialized, so reaching it costs no guard on every call.
+template <class T>
+constinit inline ClassInfo gClassInfo{};
+
 template <class T>
 ClassInfo& InfoOf() {
-    static ClassInfo info;
-    return info;
+    return gClassInfo<T>;
 }
 
 inline constexpr uint64_t kBoxMagic = 0x51756e6472614278ull;
@@ -44,12 +48,16 @@ struct Box {
     BoxKind kind;
 };
 
-// Foreign userdata (sockets, LPeg patterns) may be smaller than a box: check the size before the magic.
+// Foreign userdata (sockets, LPeg patterns) may be smaller than a box: check the size before the
+// magic. (Light userdata report a size of 0.)
 inline Box* ToBox(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TUSERDATA || lua_objlen(L, idx) < sizeof(Box)) return nullptr;
     auto* box = static_cast<Box*>(lua_touserdata(L, idx));
+    if (!box || lua_objlen(L, idx) < sizeof(Box)) return nullptr;
     return box->magic == kBoxMagic ? box : nullptr;
 }
+
+// The box at idx, already checked.
+inline Box* CheckedBox(lua_State* L, int idx) { return static_cast<Box*>(lua_touserdata(L, idx)); }
 
 inline bool DerivesFrom(const ClassInfo* c, const ClassInfo* target) {
     for (; c; c = c->base)
@@ -65,6 +73,16 @@ inline void* CastTo(void* ptr, const ClassInfo* from, const ClassInfo* to) {
         ptr = c->toBase(ptr);
     }
     return nullptr;
+}
+
+// Whether the box holds a T; any engine object counts as a quendra::Object, which is never
+// registered itself.
+template <class T>
+bool Holds(const Box* box) {
+    if constexpr (std::is_same_v<T, Object>)
+        return box->kind == BoxKind::Object;
+    else
+        return DerivesFrom(box->info, &InfoOf<T>());
 }
 
 inline Object* BoxedObject(const Box* box) { return ObjectTable::Lookup(box->slot, box->generation); }

@@ -12,6 +12,7 @@ namespace lua_detail {
 namespace {
 
 char factoryKey;
+char classListKey;  // every class metatable of the state, in registration order
 constexpr int kMaxOverloads = 60;  // LuaJIT's limit of upvalues per closure
 
 // Metamethods of class instances and class tables. In Lua so the JIT sees through them; errors
@@ -82,6 +83,46 @@ void InheritFrom(lua_State* L, int table, int baseMt, const char* slot) {
     lua_setmetatable(L, table);
 }
 
+// Without properties anywhere in its chain, a class indexes its method table directly: the
+// common method call then costs no Lua function call in __index.
+void UseIndexFunction(lua_State* L, int mt, bool function) {
+    lua_getfield(L, mt, function ? ".index" : ".methods");
+    lua_setfield(L, mt, "__index");
+    lua_pushboolean(L, function);
+    lua_setfield(L, mt, ".hasGetters");
+}
+
+bool ChainHasGetters(lua_State* L, const ClassInfo* info) {
+    for (; info; info = info->base) {
+        PushRegistryValue(L, info);
+        bool has = false;
+        if (lua_istable(L, -1)) {
+            lua_getfield(L, -1, ".hasGetters");
+            has = lua_toboolean(L, -1);
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        if (has) return true;
+    }
+    return false;
+}
+
+// The first getter of a class switches it, and every class derived from it, to the function.
+void GettersAdded(lua_State* L, const ClassInfo* info) {
+    PushRegistryValue(L, &classListKey);
+    const int list = lua_gettop(L);
+    const int n = static_cast<int>(lua_objlen(L, list));
+    for (int i = 1; i <= n; ++i) {
+        lua_rawgeti(L, list, i);
+        lua_getfield(L, -1, ".info");
+        auto* c = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
+        lua_pop(L, 1);
+        if (DerivesFrom(c, info)) UseIndexFunction(L, lua_gettop(L), true);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
 bool IsBoundClosure(lua_State* L, int idx) {
     lua_CFunction f = lua_tocfunction(L, idx);
     return f == BoundThunk || f == OverloadThunk;
@@ -101,6 +142,9 @@ void NameClass(ClassInfo& info, std::string_view ns, std::string_view name) {
 
 void InstallClassSupport(lua_State* L) {
     InstallBoundSupport(L);
+    lua_pushlightuserdata(L, &classListKey);
+    lua_newtable(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
     lua_pushlightuserdata(L, &factoryKey);
     if (luaL_loadbuffer(L, kFactorySource, std::strlen(kFactorySource), kInternalChunk) != 0) lua_error(L);
     lua_call(L, 0, 1);
@@ -186,8 +230,15 @@ bool DefineClass(lua_State* L, const ClassInfo* info, std::string_view ns, std::
     lua_getfield(L, mt, ".setters");
     lua_call(L, 4, 2);
     lua_setfield(L, mt, "__newindex");
-    lua_setfield(L, mt, "__index");
+    lua_setfield(L, mt, ".index");
+    lua_pushlightuserdata(L, const_cast<ClassInfo*>(info));
+    lua_setfield(L, mt, ".info");
+    UseIndexFunction(L, mt, ChainHasGetters(L, info->base));
     SetBoxMetamethods(L, mt);
+    PushRegistryValue(L, &classListKey);
+    lua_pushvalue(L, mt);
+    lua_rawseti(L, -2, static_cast<int>(lua_objlen(L, -2)) + 1);
+    lua_pop(L, 1);
 
     lua_createtable(L, 0, 2);  // the class table's own metatable: static properties
     lua_getfield(L, -2, "static");
@@ -246,6 +297,12 @@ void AddMember(lua_State* L, const ClassInfo* info, Member kind, std::string_vie
         lua_pop(L, 2);
         Log::Error("Lua: class is not defined in this state: " + info->fullName);
         return;
+    }
+    if (kind == Member::Getter) {
+        lua_getfield(L, -1, ".hasGetters");
+        bool had = lua_toboolean(L, -1);
+        lua_pop(L, 1);
+        if (!had) GettersAdded(L, info);
     }
     lua_getfield(L, -1, kSlotNames[static_cast<int>(kind)]);
     lua_remove(L, -2);

@@ -41,6 +41,13 @@ inline bool Refuse(lua_State* L, int idx, std::string_view what, Fault* fault) {
 
 inline int AbsIndex(lua_State* L, int idx) { return idx < 0 && idx > LUA_REGISTRYINDEX ? lua_gettop(L) + idx + 1 : idx; }
 
+template <class T>
+std::string_view ExpectedName() {
+    if constexpr (std::is_same_v<T, Object>) return "engine object";
+    const std::string& name = InfoOf<T>().fullName;
+    return name.empty() ? std::string_view("registered class") : std::string_view(name);
+}
+
 // Primary: instances of registered classes. Get gives a pointer to the instance.
 template <class T, class = void>
 struct Conv {
@@ -49,10 +56,9 @@ struct Conv {
     static constexpr bool kObject = std::is_base_of_v<Object, T>;
 
     static bool Test(lua_State* L, int idx, Match, Fault* fault) {
-        const ClassInfo* want = &InfoOf<std::remove_const_t<T>>();
         Box* box = ToBox(L, idx);
-        if (!box || !DerivesFrom(box->info, want))
-            return Refuse(L, idx, want->fullName.empty() ? "registered class" : want->fullName, fault);
+        if (!box || !Holds<std::remove_const_t<T>>(box))
+            return Refuse(L, idx, ExpectedName<std::remove_const_t<T>>(), fault);
         if constexpr (kObject) {
             if (!BoxedObject(box)) {
                 if (fault) *fault = {"attempt to use a destroyed " + box->info->name, true};
@@ -62,7 +68,7 @@ struct Conv {
         return true;
     }
     static T* Get(lua_State* L, int idx) {
-        Box* box = ToBox(L, idx);
+        Box* box = CheckedBox(L, idx);
         if constexpr (kObject)
             return static_cast<T*>(BoxedObject(box));
         else
@@ -83,14 +89,12 @@ struct Conv<T*, std::enable_if_t<std::is_class_v<T>>> {
     static bool Test(lua_State* L, int idx, Match m, Fault* fault) {
         if (lua_isnoneornil(L, idx)) return true;
         Box* box = ToBox(L, idx);
-        if (!box || !DerivesFrom(box->info, &InfoOf<Plain>()))
-            return Refuse(L, idx, InfoOf<Plain>().fullName.empty() ? "registered class" : InfoOf<Plain>().fullName,
-                          fault);
+        if (!box || !Holds<Plain>(box)) return Refuse(L, idx, ExpectedName<Plain>(), fault);
         return true;
     }
     static Plain* Get(lua_State* L, int idx) {
-        if (lua_isnoneornil(L, idx)) return nullptr;
         Box* box = ToBox(L, idx);
+        if (!box) return nullptr;  // nil
         if constexpr (std::is_base_of_v<Object, Plain>)
             return static_cast<Plain*>(BoxedObject(box));
         else

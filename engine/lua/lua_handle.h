@@ -39,18 +39,19 @@ private:
 StateHandle* HandleOf(lua_State* L);
 void BindHandle(lua_State* L, StateHandle* handle);
 
-// Marks a call from C++ into Lua, so a close requested meanwhile waits for it to return.
+// Marks a call from C++ into Lua, so a close requested meanwhile waits for it to return. The
+// caller keeps the handle alive (a local shared_ptr: the call may destroy whatever else held it).
 class EntryScope {
 public:
-    explicit EntryScope(std::shared_ptr<StateHandle> handle) : handle_(std::move(handle)) { ++handle_->depth; }
+    explicit EntryScope(StateHandle& handle) : handle_(handle) { ++handle_.depth; }
     ~EntryScope() {
-        if (--handle_->depth == 0 && handle_->closeRequested) handle_->Close();
+        if (--handle_.depth == 0 && handle_.closeRequested) handle_.Close();
     }
     EntryScope(const EntryScope&) = delete;
     EntryScope& operator=(const EntryScope&) = delete;
 
 private:
-    std::shared_ptr<StateHandle> handle_;
+    StateHandle& handle_;
 };
 
 }  // namespace quendra::lua_detail

@@ -82,7 +82,7 @@ LuaResult LuaFunction::Call(std::span<const LuaValue> args) const {
         Log::Error(message);
         return LuaResult::Failure(message);
     }
-    lua_detail::EntryScope entry(handle);
+    lua_detail::EntryScope entry(*handle);
     lua_State* L = handle->L;
     const int base = lua_gettop(L);
     if (!lua_checkstack(L, static_cast<int>(args.size()) + 2)) {

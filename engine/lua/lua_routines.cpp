@@ -24,15 +24,19 @@ void PushThreads(lua_State* L) {
     lua_rawget(L, LUA_REGISTRYINDEX);
 }
 
-// True while the coroutine at idx is a routine that has not been stopped.
-bool IsLive(lua_State* L, int idx) {
+enum class Entry { None, Stopped, Live };
+
+// What the coroutine at idx is: not a routine, a stopped one (false), or a live one.
+Entry EntryOf(lua_State* L, int idx) {
     PushThreads(L);
     lua_pushvalue(L, idx);
     lua_rawget(L, -2);
-    bool live = !lua_isnil(L, -1) && !(lua_isboolean(L, -1) && !lua_toboolean(L, -1));
+    Entry e = lua_isnil(L, -1) ? Entry::None : lua_toboolean(L, -1) ? Entry::Live : Entry::Stopped;
     lua_pop(L, 2);
-    return live;
+    return e;
 }
+
+bool IsLive(lua_State* L, int idx) { return EntryOf(L, idx) == Entry::Live; }
 
 void SetEntry(lua_State* L, int idx) {  // value on top, popped
     PushThreads(L);
@@ -51,7 +55,7 @@ struct Step {
 // One resume of the coroutine held by `thread`; errors are logged here with the traceback.
 Step Resume(const std::shared_ptr<lua_detail::StateHandle>& handle, const LuaRef& thread, int nargs) {
     Step step;
-    lua_detail::EntryScope entry(handle);
+    lua_detail::EntryScope entry(*handle);
     lua_State* L = handle->L;
     thread.Push(L);
     lua_State* co = lua_tothread(L, -1);
@@ -127,9 +131,10 @@ int Start(lua_State* L) {
     return 1;
 }
 
+// A stopped routine may still wait: it yields and is not resumed again.
 int CheckInRoutine(lua_State* L, const char* what) {
     lua_pushthread(L);
-    bool inRoutine = IsLive(L, lua_gettop(L));
+    bool inRoutine = EntryOf(L, lua_gettop(L)) != Entry::None;
     lua_pop(L, 1);
     if (!inRoutine) return luaL_error(L, "%s must be called inside a routine started by coroutine.start", what);
     return 0;

@@ -63,7 +63,8 @@ std::string TopText(lua_State* L) {
 LuaValue Lookup(lua_detail::StateHandle& handle, std::string_view path, int wantType, bool logMissing) {
     lua_State* L = handle.alive ? handle.L : nullptr;
     if (!L) return {};
-    lua_detail::EntryScope entry(handle.shared_from_this());
+    auto keep = handle.shared_from_this();
+    lua_detail::EntryScope entry(handle);
     const int base = lua_gettop(L);
     lua_pushlightuserdata(L, &lookupKey);
     lua_rawget(L, LUA_REGISTRYINDEX);
@@ -160,9 +161,11 @@ LuaResult LuaState::Run(std::string_view bytes, const std::string& chunkName) {
         Log::Error(message);
         return LuaResult::Failure(message);
     }
-    lua_detail::EntryScope entry(handle_);
+    // The script may destroy this LuaState (its host closing): keep only locals from here on.
+    auto handle = handle_;
+    lua_detail::EntryScope entry(*handle);
     const int base = lua_gettop(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, handle_->tracebackRef);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, handle->tracebackRef);
     if (luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) != 0 ||
         lua_pcall(L, 0, LUA_MULTRET, base + 1) != 0) {
         std::string message = TopText(L);

@@ -29,7 +29,6 @@ public:
     void Dispose();
     bool IsDisposed() const;
     lua_State* L() const;  // nullptr once disposed
-    operator lua_State*() const { return L(); }
 
     int GetTop() const;
     void SetTop(int top);

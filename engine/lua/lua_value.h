@@ -142,7 +142,8 @@ public:
     Ref<T> AsObject() const {
         Object* o = AsObject().Get();
         auto* info = GetKind() == Kind::Object ? std::get<ObjectValue>(v_).info : nullptr;
-        return lua_detail::DerivesFrom(info, &lua_detail::InfoOf<T>()) ? Ref<T>(static_cast<T*>(o)) : Ref<T>();
+        bool isT = std::is_same_v<T, Object> ? info != nullptr : lua_detail::DerivesFrom(info, &lua_detail::InfoOf<T>());
+        return isT ? Ref<T>(static_cast<T*>(o)) : Ref<T>();
     }
     template <class T>
     T* AsPointer() const {

@@ -129,4 +129,18 @@ void OpenNativeModules(LuaState& state) { OpenNativeModules(state.L()); }
 
 void OpenLuaSocket(lua_State* L) { Protected(L, OpenSocketModules, "socket.core and mime.core"); }
 
+void PreloadModule(lua_State* L, const char* name, lua_CFunction open) {
+    if (!L) return;
+    const int top = lua_gettop(L);
+    lua_getglobal(L, "package");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "preload");
+        if (lua_istable(L, -1)) {
+            lua_pushcfunction(L, open);
+            lua_setfield(L, -2, name);
+        }
+    }
+    lua_settop(L, top);
+}
+
 }  // namespace quendra

@@ -22,5 +22,7 @@ void OpenNativeModules(LuaState& state);
 void OpenNativeModules(lua_State* L);
 // socket.core and mime.core only, as pre-loaded modules (idempotent).
 void OpenLuaSocket(lua_State* L);
+// package.preload[name] = open: `require(name)` then opens it on first use.
+void PreloadModule(lua_State* L, const char* name, int (*open)(lua_State*));
 
 }  // namespace quendra

@@ -1,0 +1,45 @@
+// The web loader's background threads: one runs every HTTP transfer on a libcurl multi handle,
+// one reads file:// and jar: sources, so a slow disk never holds up the network or the reverse.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace quendra {
+
+class WebRequest;
+
+class WebLoader {
+public:
+    // Started on first use; stopped (in-flight requests cancelled) at process exit.
+    static WebLoader& Get();
+    // Wakes the HTTP thread so it sees an abort at once; safe after the loader is gone.
+    static void WakeForAbort();
+
+    void SubmitHttp(std::shared_ptr<WebRequest> request);
+    void SubmitFile(std::shared_ptr<WebRequest> request);
+
+    ~WebLoader();
+    WebLoader(const WebLoader&) = delete;
+    WebLoader& operator=(const WebLoader&) = delete;
+
+private:
+    WebLoader();
+    void HttpLoop();
+    void FileLoop();
+    void Wake();
+
+    std::mutex mutex_;
+    std::condition_variable fileCv_;
+    std::deque<std::shared_ptr<WebRequest>> httpQueue_;
+    std::deque<std::shared_ptr<WebRequest>> fileQueue_;
+    bool stop_ = false;
+    void* multi_ = nullptr;  // CURLM*, kept out of the header
+    std::thread http_;
+    std::thread file_;
+};
+
+}  // namespace quendra

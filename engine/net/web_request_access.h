@@ -1,0 +1,22 @@
+// The loader threads' view of a request (internal to engine/net).
+#pragma once
+
+#include "engine/net/web_request.h"
+
+namespace quendra {
+
+struct WebRequestAccess {
+    static const WebRequestOptions& Options(const WebRequest& r) { return r.options_; }
+    static bool DeliverResponse(WebRequest& r, long code, std::int64_t length) { return r.DeliverResponse(code, length); }
+    static bool DeliverData(WebRequest& r, std::string_view bytes) { return r.DeliverData(bytes); }
+    static bool AbortRequested(const WebRequest& r) { return r.abortRequested(); }
+    static bool ResponseSeen(const WebRequest& r) { return r.responseSeen(); }
+    static void Finish(WebRequest& r, WebStatus status, long code, std::string error) {
+        r.Finish(status, code, std::move(error));
+    }
+};
+
+// Reads one file:// or jar:file:// source to its end (file thread; web_file_source.cpp).
+void ServeFileRequest(WebRequest& request);
+
+}  // namespace quendra

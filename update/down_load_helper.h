@@ -1,0 +1,79 @@
+// DownLoadHelper: one HTTP response streamed into a file in 1024-byte writes, with byte counters
+// the main thread polls. The body goes to "<file>.part" and is renamed over the file only when
+// it is complete, so a file that exists under its name is never a partial one.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/net/web_request.h"
+
+namespace quendra {
+
+// The part file of one transfer (the loader's thread only).
+class PartFile {
+public:
+    explicit PartFile(std::string path) : path_(std::move(path)), part_(path_ + ".part") {}
+    ~PartFile();
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    // Creates (or truncates) the part file.
+    [[nodiscard]] bool Open(std::string& error);
+    bool isOpen() const { return file_ != nullptr; }
+    // Writes and flushes one piece.
+    [[nodiscard]] bool Write(std::string_view bytes, std::string& error);
+    // Closes the part file and renames it over the destination.
+    [[nodiscard]] bool Commit(std::string& error);
+    // Closes and deletes the part file.
+    void Discard();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string part_;
+    std::FILE* file_ = nullptr;
+};
+
+class DownLoadHelper {
+public:
+    static constexpr int BufferSize = 1024;
+    // No byte for this long fails a download; copied into each new helper (tests shorten it).
+    static inline double defaultStallTimeoutSeconds = 30;
+
+    DownLoadHelper();
+    // Aborts a download in flight; its part file is removed.
+    ~DownLoadHelper();
+    DownLoadHelper(const DownLoadHelper&) = delete;
+    DownLoadHelper& operator=(const DownLoadHelper&) = delete;
+
+    // Downloads `url` into `path` + "/" + `fileName` and returns at once. One call per helper.
+    void AsyDownLoad(const std::string& url, const std::string& path, const std::string& fileName);
+
+    float GetProgress() const;         // 0 while totalBytes is 0; else downloaded / total, at most 1
+    float GetFileLengthM() const;      // totalBytes / 1,000,000
+    float GetDownLoadLengthM() const;  // GetProgress() × totalBytes / 1,000,000
+
+    // Any thread.
+    std::int64_t totalBytes() const;       // declared length once the response arrived (-1: none)
+    std::int64_t downLoadedBytes() const;
+    bool isFinish() const;  // the file is complete, closed and under its name
+    bool isFailed() const;  // non-200, transfer error, stall or drop; never becomes finished
+    const std::string& fileName() const { return fileName_; }
+    const std::string& savePath() const { return savePath_; }
+
+    double stallTimeoutSeconds = defaultStallTimeoutSeconds;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+    std::shared_ptr<WebRequest> request_;
+    std::string fileName_;
+    std::string savePath_;
+};
+
+}  // namespace quendra

@@ -1,0 +1,45 @@
+// DownLoadMsg: several chunked downloads reported once per frame through their callbacks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/singleton.h"
+#include "update/down_load_helper.h"
+
+namespace quendra {
+
+using DownLoadCallBack = std::function<void(float progress, float speed, const std::string& fileName)>;
+
+enum class DownLoadState { Begin = 0, None = 1 };
+
+struct DownLoadStruct {
+    std::shared_ptr<DownLoadHelper> m_DownLoadHelper;
+    DownLoadCallBack m_CallBack;
+    std::int64_t downFinish = 0;
+};
+
+class DownLoadMsg : public Singleton<DownLoadMsg> {
+public:
+    // Starts the download and lists it; the helper is returned so the caller can see a failure.
+    std::shared_ptr<DownLoadHelper> AddOnceDownLoad(const std::string& url, const std::string& path,
+                                                    const std::string& fileName, DownLoadCallBack callback);
+    // Main thread, once per frame, by its owner.
+    void Update();
+
+    DownLoadState m_State = DownLoadState::None;
+    std::vector<DownLoadStruct> m_DownLoadList;
+    std::vector<size_t> m_DownLoadRemoveList;  // indices into m_DownLoadList, this frame only
+
+    // Aborts and forgets every listed download.
+    void Clear();
+
+private:
+    friend class Singleton<DownLoadMsg>;
+    DownLoadMsg() = default;
+};
+
+}  // namespace quendra

@@ -1,0 +1,81 @@
+// GameManager: owns the content pipeline — the loading screen, the decision between first-run
+// extraction and the content update, the routines that do them, and the start of the scripts.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "framework/base.h"
+#include "framework/noti_const.h"
+
+namespace quendra {
+
+class LoadingUI;
+
+class GameManager : public Manager {
+    QUENDRA_COMPONENT(GameManager)
+public:
+    static inline bool initialize = false;
+    static inline bool startExtract = false;
+    int gameStartStep = 0;
+    std::string updateUrl;
+
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    void Init();
+    void InitGui();
+    void CheckExtractResource();
+    void StartOnExtractResource(LoadingUI* ui);
+    [[nodiscard]] bool CheckVersion();
+    void InputVersionCode();
+    void BeginDownload(const std::string& url, const std::string& file);
+    void OnThreadCompleted(const NotiData& data);  // download thread
+    bool IsDownOK(const std::string& file);
+    // Set when the download thread reports that a file of ours failed (full update).
+    bool IsDownFailed(const std::string& file);
+    void ClearDownloads();
+    void OnUpdateFailed(const std::string& file);
+    void InitLuaVirtualMachine();
+    // The content start: the Lua state, the boot scripts, the wait indicator, the main scene.
+    void OnResourceInited(LoadingUI* loadingUI);
+
+    // The two routines (extraction, then the update; or the update alone).
+    Routine OnExtractResource(LoadingUI* ui);
+    Routine OnUpdateResource(LoadingUI* ui);
+
+    // How a failed update offers a retry: retries the player makes without asking (--auto-retry).
+    static inline int autoRetries = 0;
+
+    // What the pipeline did, for the player's summary.
+    struct Summary {
+        int extractedArchives = 0;
+        int downloadedFiles = 0;
+        int verifiedFiles = 0;
+        long long downloadedBytes = 0;
+        bool quickUpdate = false;
+        bool fullUpdate = false;
+        bool current = false;
+        int failures = 0;
+    };
+    static Summary& summary();
+
+    // A version file's number: a decimal integer with optional white space; anything else is 0.
+    static int ParseVersion(const std::string& text);
+
+private:
+    // A failed step: the notification, the settings, and the retry/quit dialog (or an automatic retry).
+    void FailUpdate(LoadingUI* ui, bool contentTouched);
+    // Resource manager init, then the content start.
+    void StartContent(LoadingUI* ui);
+    std::mutex downloadLock_;
+    std::vector<std::string> downloadFiles;
+    std::vector<std::string> failedFiles_;
+};
+
+// Provides the "GameManager" slot and registers the component types of the pipeline.
+void OpenGameManager();
+
+}  // namespace quendra

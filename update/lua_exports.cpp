@@ -1,0 +1,81 @@
+// Script exports of the update folder: the loading screen and its stages.
+#include <functional>
+#include <string>
+
+#include "engine/lua/binding.h"
+#include "engine/ui/ui_label.h"
+#include "engine/ui/ui_panel.h"
+#include "engine/ui/ui_slider.h"
+#include "engine/ui/ui_sprite.h"
+#include "update/loading_ui.h"
+
+namespace quendra {
+namespace {
+
+std::function<void(LoadingUI*)> ScreenAction(const LuaFunction& f) {
+    if (!f) return nullptr;
+    return [f](LoadingUI* ui) { (void)f.Call(Ref<LoadingUI>(ui)); };
+}
+
+std::function<void()> Action(const LuaFunction& f) {
+    if (!f) return nullptr;
+    return [f] { (void)f.Call(); };
+}
+
+}  // namespace
+
+void open_update(LuaState& L) {
+    Enum e(L, "Quendra", "LoadingType");
+    for (LoadingType t : kAllLoadingTypes) e.value(LoadingTypeName(t), t);
+
+    // OnFInish and OnInitLua take functions (or nil) and read back whether one is set.
+    ObjectClass<LoadingUI, Component>(L, "Quendra", "LoadingUI")
+        .staticFunction("CreateLoadUI", [](LuaFunction f) { return Ref<LoadingUI>(LoadingUI::CreateLoadUI(ScreenAction(f))); })
+        .staticFunction("CreateLoadUICancellation",
+                        [](LuaFunction f) { return Ref<LoadingUI>(LoadingUI::CreateLoadUICancellation(ScreenAction(f))); })
+        .staticFunction("ResetVaule", &LoadingUI::ResetVaule)
+        .staticFunction("UpdataVaule", &LoadingUI::UpdataVaule)
+        .staticFunction("SetOnInitLua", [](LuaFunction f) { LoadingUI::SetOnInitLua(Action(f)); })
+        .staticFunction("CloseLoadingUI", &LoadingUI::CloseLoadingUI)
+        .staticFunction("DestoryLoadingUI", &LoadingUI::DestoryLoadingUI)
+        .staticFunction("HideLoading", &LoadingUI::HideLoading)
+        .staticFunction("ShowLoading", &LoadingUI::ShowLoading)
+        .staticProperty("Instance", [] { return Ref<LoadingUI>(LoadingUI::Instance()); })
+        .method("SetValue", &LoadingUI::SetValue)
+        .method("Reset", &LoadingUI::Reset)
+        .method("retain", &LoadingUI::retain)
+        .method("release", &LoadingUI::release)
+        .method("HideTipLabel", &LoadingUI::HideTipLabel)
+        .property("LoadOnceOver", &LoadingUI::LoadOnceOver, &LoadingUI::SetLoadOnceOver)
+        .property("Cancellation", &LoadingUI::Cancellation, &LoadingUI::SetCancellation)
+        .property("IsForce", &LoadingUI::IsForce, &LoadingUI::SetIsForce)
+        .field("MyType", &LoadingUI::MyType)
+        .field("NextType", &LoadingUI::NextType)
+        .field("showValue", &LoadingUI::showValue)
+        .field("resPross", &LoadingUI::resPross)
+        .field("curTime", &LoadingUI::curTime)
+        .field("retainCount", &LoadingUI::retainCount)
+        .field("touming", &LoadingUI::touming)
+        .field("allString", &LoadingUI::allString)
+        .field("loadingString", &LoadingUI::loadingString)
+        .field("Slider", &LoadingUI::Slider)
+        .field("LoadingValue", &LoadingUI::LoadingValue)
+        .field("TitleLabel", &LoadingUI::TitleLabel)
+        .field("InfoLabel", &LoadingUI::InfoLabel)
+        .field("StarSprite", &LoadingUI::StarSprite)
+        .field("TipLable", &LoadingUI::TipLable)
+        .field("Star", &LoadingUI::Star)
+        .field("ForceUpdate", &LoadingUI::ForceUpdate)
+        .field("ComBtn", &LoadingUI::ComBtn)
+        .field("Tips", &LoadingUI::Tips)
+        .field("tipsCanelBtn", &LoadingUI::tipsCanelBtn)
+        .field("tipsComBtn", &LoadingUI::tipsComBtn)
+        .field("toumingPanel", &LoadingUI::toumingPanel)
+        .field("notice", &LoadingUI::notice)
+        .property("OnFInish", [](const LoadingUI& ui) { return static_cast<bool>(ui.OnFInish); },
+                  [](LoadingUI& ui, LuaFunction f) { ui.OnFInish = ScreenAction(f); })
+        .property("OnInitLua", [](const LoadingUI&) { return static_cast<bool>(LoadingUI::OnInitLua()); },
+                  [](LoadingUI&, LuaFunction f) { LoadingUI::SetOnInitLua(Action(f)); });
+}
+
+}  // namespace quendra

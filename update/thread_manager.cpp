@@ -1,0 +1,206 @@
+// The download thread: job queue, whole-file downloads and event delivery.
+#include "update/thread_manager.h"
+
+#include <any>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/log.h"
+#include "framework/controller.h"
+#include "framework/manager_list.h"
+#include "update/down_load_helper.h"
+
+namespace quendra {
+
+struct ThreadManager::Reports {
+    std::mutex mutex;
+    std::deque<NotiData> pending;
+    void Push(NotiData d) {
+        std::lock_guard lock(mutex);
+        pending.push_back(std::move(d));
+    }
+    std::deque<NotiData> Take() {
+        std::lock_guard lock(mutex);
+        return std::exchange(pending, {});
+    }
+};
+
+namespace {
+
+std::string ParamText(const ThreadEvent& ev, size_t i) {
+    if (i >= ev.evParams.size()) throw std::runtime_error("Thread event " + ev.Key + ": parameter " + std::to_string(i) + " is missing");
+    const std::any& a = ev.evParams[i];
+    if (auto s = std::any_cast<std::string>(&a)) return *s;
+    if (auto c = std::any_cast<const char*>(&a)) return *c ? *c : "";
+    if (auto v = std::any_cast<std::string_view>(&a)) return std::string(*v);
+    throw std::runtime_error("Thread event " + ev.Key + ": parameter " + std::to_string(i) + " is not text");
+}
+
+std::string SpeedText(std::int64_t bytes, std::chrono::steady_clock::time_point start) {
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The first piece can arrive within the clock's resolution.
+    seconds = std::max(seconds, 0.001);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f kb/s", static_cast<double>(bytes) / 1024.0 / seconds);
+    return text;
+}
+
+}  // namespace
+
+ThreadManager::ThreadManager() : reports_(std::make_shared<Reports>()) {}
+
+ThreadManager::~ThreadManager() { Stop(); }
+
+void ThreadManager::AddEvent(ThreadEvent ev, Listener listener) {
+    std::lock_guard lock(m_lockObject);
+    func = std::move(listener);
+    events.push_back(std::move(ev));
+}
+
+std::string ThreadManager::currDownFile() const {
+    std::lock_guard lock(m_lockObject);
+    return currDownFile_;
+}
+
+size_t ThreadManager::queuedEvents() const {
+    std::lock_guard lock(m_lockObject);
+    return events.size();
+}
+
+void ThreadManager::Start() {
+    if (!thread.joinable() && !stop_) thread = std::thread([this] { ThreadLoop(); });
+}
+
+void ThreadManager::OnDestroy() { Stop(); }
+
+void ThreadManager::Stop() {
+    stop_ = true;
+    if (thread.joinable()) thread.join();
+    // The thread is gone: its transfers and queued jobs are dropped without further events.
+    for (auto& t : transfers_) t->Abort();
+    transfers_.clear();
+    std::lock_guard lock(m_lockObject);
+    events.clear();
+}
+
+void ThreadManager::ThreadLoop() {
+    while (!stop_) {
+        std::optional<ThreadEvent> job;
+        {
+            std::lock_guard lock(m_lockObject);
+            if (!events.empty()) {
+                job = std::move(events.front());
+                events.pop_front();
+            }
+        }
+        if (job) {
+            try {
+                RunJob(*job);
+            } catch (const std::exception& e) {
+                Log::Error(e.what());
+            }
+        }
+        for (auto& report : reports_->Take()) {
+            if (stop_) break;
+            OnSyncEvent(report);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void ThreadManager::RunJob(const ThreadEvent& ev) {
+    if (ev.Key == NotiConst::UPDATE_DOWNLOAD) {
+        std::string url = ParamText(ev, 0);
+        std::string path = ParamText(ev, 1);
+        OnDownloadFile(url, path);
+    } else if (ev.Key == NotiConst::UPDATE_EXTRACT) {
+        Log::Warning("Thread evParams: >>" + std::to_string(ev.evParams.size()));
+        OnSyncEvent(NotiData(NotiConst::UPDATE_DOWNLOAD, std::any{}));
+    }
+}
+
+void ThreadManager::OnDownloadFile(const std::string& url, const std::string& path) {
+    {
+        std::lock_guard lock(m_lockObject);
+        currDownFile_ = path;
+    }
+    sw = std::chrono::steady_clock::now();
+    std::erase_if(transfers_, [](const auto& t) { return t->isDone(); });
+
+    // Each transfer reports its own path and clock: two jobs may overlap.
+    struct Job {
+        explicit Job(std::string p) : file(p), path(std::move(p)) {}
+        PartFile file;
+        std::string path;
+        std::string url;
+        std::chrono::steady_clock::time_point start;
+        std::int64_t received = 0;
+    };
+    auto job = std::make_shared<Job>(path);
+    job->url = url;
+    job->start = sw;
+    std::weak_ptr<Reports> reports = reports_;
+
+    WebStreamSink sink;
+    sink.onResponse = [job](long status, std::int64_t) {
+        if (status != 200) return false;
+        std::string error;
+        if (!job->file.Open(error)) {
+            Log::Error("download " + job->path + ": " + error);
+            return false;
+        }
+        return true;
+    };
+    sink.onData = [job, reports](std::string_view bytes) {
+        std::string error;
+        if (!job->file.Write(bytes, error)) {
+            Log::Error("download " + job->path + ": " + error);
+            return false;
+        }
+        job->received += static_cast<std::int64_t>(bytes.size());
+        if (auto r = reports.lock()) r->Push(NotiData(NotiConst::UPDATE_PROGRESS, SpeedText(job->received, job->start)));
+        return true;
+    };
+    sink.onDone = [job, reports](WebStatus status, long code, const std::string& why) {
+        std::string error;
+        bool ok = status == WebStatus::Success && job->file.isOpen() && job->file.Commit(error);
+        if (!ok) {
+            job->file.Discard();
+            if (error.empty()) error = std::string(WebStatusName(status)) + (why.empty() ? "" : ": " + why);
+            // Cancelled means the manager is going away (or the write error was logged already).
+            if (status != WebStatus::RequestCanceled)
+                Log::Error("download failed: " + job->url + " -> " + job->path + ": " + error);
+        }
+        auto r = reports.lock();
+        if (!r) return;
+        r->Push(NotiData(ok ? NotiConst::UPDATE_DOWNLOAD : kUpdateDownloadFailed, job->path));
+    };
+
+    WebRequestOptions options;
+    options.idleTimeoutSeconds = stallTimeoutSeconds.load();
+    transfers_.push_back(WebRequest::Stream(url, options, std::move(sink)));
+}
+
+void ThreadManager::OnSyncEvent(const NotiData& data) {
+    Listener listener;
+    {
+        std::lock_guard lock(m_lockObject);
+        listener = func;
+    }
+    // The listener may queue the next job: it runs without the lock.
+    try {
+        if (listener) listener(data);
+        Controller::Instance().ExecuteCommand(Message(data.evName, data.evParam));
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    }
+}
+
+void OpenUpdateDownloads() {
+    ComponentRegistry::Register<ThreadManager>().base<Manager>();
+    ManagerList::Provide<ThreadManager>("ThreadManager");
+}
+
+}  // namespace quendra

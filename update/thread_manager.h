@@ -1,0 +1,69 @@
+// ThreadManager ("ThreadManager"): the download thread. It takes jobs from a queue, runs one
+// whole-file download per "UpdateDownload" job, and delivers the events of every job — to the
+// single listener slot and as notifications — from the download thread itself.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/net/web_request.h"
+#include "framework/base.h"
+#include "framework/noti_const.h"
+#include "framework/thread_event.h"
+
+namespace quendra {
+
+class ThreadManager : public Manager {
+    QUENDRA_COMPONENT(ThreadManager)
+public:
+    using Listener = std::function<void(const NotiData&)>;
+    // Delivered with the local path when a download fails, times out or answers other than 200.
+    static constexpr const char* kUpdateDownloadFailed = "UpdateDownloadFailed";
+
+    ThreadManager();
+    ~ThreadManager() override;
+
+    // Any thread: `listener` replaces the slot for every later event; `ev` joins the queue.
+    void AddEvent(ThreadEvent ev, Listener listener);
+
+    // No byte for this long fails a download (read when its job starts).
+    std::atomic<double> stallTimeoutSeconds{30};
+
+    std::string currDownFile() const;
+    bool threadRunning() const { return thread.joinable(); }
+    size_t queuedEvents() const;
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    struct Reports;  // finished transfer events, handed from the loader's thread to this one
+
+    void ThreadLoop();
+    void RunJob(const ThreadEvent& ev);
+    void OnDownloadFile(const std::string& url, const std::string& path);
+    void OnSyncEvent(const NotiData& data);
+    void Stop();
+
+    std::thread thread;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex m_lockObject;  // guards events, func and currDownFile_
+    std::deque<ThreadEvent> events;
+    Listener func;
+    std::string currDownFile_;
+    std::chrono::steady_clock::time_point sw;  // start of the current download
+    std::shared_ptr<Reports> reports_;
+    std::vector<std::shared_ptr<WebRequest>> transfers_;  // download thread only
+};
+
+// Provides the "ThreadManager" slot of the start command and registers the component type.
+void OpenUpdateDownloads();
+
+}  // namespace quendra
