@@ -20,6 +20,13 @@
 #include "engine/ui/ui_components.h"
 #include "net/net_work_panel_ui.h"
 #include "update/loading_ui.h"
+#include "update/archive_password.h"
+#include "update/game_manager.h"
+#include "update/thread_manager.h"
+#include "engine/assets/content_components.h"
+#include "audio/audio_setup.h"
+#include "platform/vedio_tool.h"
+#include "resources/resources_setup.h"
 
 namespace quendra {
 namespace fs = std::filesystem;
@@ -30,6 +37,12 @@ void ShellSetup::RegisterComponents() {
     RegisterUIComponents();
     RegisterLoadingComponents();
     RegisterNetWorkPanelComponents();
+    RegisterContentComponents();
+    RegisterResourceComponents();
+    RegisterSoundComponents();
+    RegisterVideoComponents();
+    OpenUpdateDownloads();
+    OpenGameManager();
 }
 
 bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {
@@ -83,6 +96,10 @@ bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {
             return false;
         }
     }
+    if (!ArchivePassword::LoadBuiltin()) {
+        error = "the package's archive password is unusable";
+        return false;
+    }
     Settings::Open(data + "/settings.json");
     RegisterComponents();
     ShellConfig::LoadBuiltin();
@@ -99,6 +116,7 @@ void ShellSetup::Close() {
     BuiltinResources::Unmount();
     Settings::Close();
     DeploySettings::ResetCurrent();
+    ArchivePassword::Reset();
 }
 
 }  // namespace quendra

@@ -92,6 +92,8 @@ DeploySettingsResult DeploySettings::Parse(std::string_view json) {
             problem = ReadText(value, kAesKeyText, settings.aesKeyText);
         } else if (name == kAesIvText) {
             problem = ReadText(value, kAesIvText, settings.aesIvText);
+        } else if (name == "archive_password") {
+            // The content archives' password shares the file; update/archive_password reads it.
         } else {
             // A misspelt entry would otherwise leave a default key in place without a word.
             problem = "unknown entry \"" + name + "\"";

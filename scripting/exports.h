@@ -12,6 +12,10 @@ void open_scripting(LuaState& L);
 void open_engine_ui(LuaState& L);
 void open_update(LuaState& L);
 void open_net_work_panel(LuaState& L);
+void open_net_config(LuaState& L);
+void open_resources(LuaState& L);
+void open_audio(LuaState& L);
+void open_platform(LuaState& L);
 
 // Every folder's exports, in dependency order.
 void OpenAllExports(LuaState& L);

@@ -105,6 +105,10 @@ void OpenAllExports(LuaState& L) {
     open_engine_ui(L);
     open_update(L);
     open_net_work_panel(L);
+    open_net_config(L);
+    open_resources(L);
+    open_audio(L);
+    open_platform(L);
 }
 
 }  // namespace quendra

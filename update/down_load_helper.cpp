@@ -120,7 +120,9 @@ void DownLoadHelper::AsyDownLoad(const std::string& url, const std::string& path
         }
         state->file.Discard();
         if (error.empty()) error = std::string(WebStatusName(status)) + (why.empty() ? "" : ": " + why);
-        Log::Error("download failed: " + state->fileName + " from " + state->url + ": " + error);
+        // A cancel is the owner's own doing (or the process ending): nothing to report.
+        if (status != WebStatus::RequestCanceled)
+            Log::Error("download failed: " + state->fileName + " from " + state->url + ": " + error);
         state->failed.store(true);
     };
 

@@ -7,6 +7,7 @@
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_sprite.h"
+#include "update/loading_startup.h"
 #include "update/loading_ui.h"
 
 namespace quendra {
@@ -76,6 +77,26 @@ void open_update(LuaState& L) {
                   [](LoadingUI& ui, LuaFunction f) { ui.OnFInish = ScreenAction(f); })
         .property("OnInitLua", [](const LoadingUI&) { return static_cast<bool>(LoadingUI::OnInitLua()); },
                   [](LoadingUI&, LuaFunction f) { LoadingUI::SetOnInitLua(Action(f)); });
+
+    // The start-up sequence's operations, on the same class.
+    ObjectClass<LoadingUI, Component>(L, "Quendra", "LoadingUI")
+        .staticFunction("CreateLoadUIForce", [](LuaFunction f) { LoadingStartup::CreateLoadUIForce(Action(f)); })
+        .staticFunction("PlayAnimation2", &LoadingStartup::PlayAnimation2)
+        .staticFunction("PlayAnimation3", &LoadingStartup::PlayAnimation3)
+        .staticFunction("PlayAnimation4", &LoadingStartup::PlayAnimation4)
+        .method("PlayChuxianEffect",
+                [](LoadingUI& ui) {
+                    if (LoadingStartup* s = LoadingStartup::Of(&ui)) s->PlayChuxianEffect();
+                })
+        .method("PlayXiaoshiEffect",
+                [](LoadingUI& ui) {
+                    if (LoadingStartup* s = LoadingStartup::Of(&ui)) s->PlayXiaoshiEffect();
+                })
+        .method("BeginShouldNetWork",
+                [](LoadingUI& ui) {
+                    if (LoadingStartup* s = LoadingStartup::Of(&ui)) s->BeginShouldNetWork();
+                })
+        .field("chuxiango", &LoadingUI::chuxiango);
 }
 
 }  // namespace quendra

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "update/un_zip_manager.h"
+
 namespace quendra::UpdateSupport {
 
 std::string TimeStamp(std::time_t now) {
@@ -54,6 +56,16 @@ std::vector<std::string> TrimmedLines(std::string_view text) {
         start = lf + 1;
     }
     return out;
+}
+
+std::shared_ptr<UnzipWatch> StartUnzip(const std::vector<std::string>& names, double scale, double offset) {
+    auto watch = std::make_shared<UnzipWatch>();
+    watch->progress.store(-1);  // no report yet: the bar keeps its last target
+    UnZipManager::UnZip(
+        names, [watch, scale, offset](double p) { watch->progress.store(std::min(1.0, p * scale + offset)); },
+        [watch] { watch->finished.store(true); },
+        [watch](const std::vector<std::string>&) { watch->failed.store(true); });
+    return watch;
 }
 
 }  // namespace quendra::UpdateSupport

@@ -1,7 +1,9 @@
 // Small pieces of the content update: the request time stamp, form-style URL escaping, line lists.
 #pragma once
 
+#include <atomic>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,5 +19,14 @@ std::string EscapeUrl(std::string_view path);
 // Lines split at LF, each trimmed of white space with every CR removed; empty lines skipped.
 std::vector<std::string> TrimmedLines(std::string_view text);
 std::string Trim(std::string_view s);
+
+// An unpacking run as the main thread sees it: the pool threads only store into these.
+struct UnzipWatch {
+    std::atomic<double> progress{-1};  // negative until the first report
+    std::atomic<bool> finished{false};
+    std::atomic<bool> failed{false};
+};
+// Starts UnZipManager on `names`; `scale`/`offset` map its progress onto the loading screen.
+std::shared_ptr<UnzipWatch> StartUnzip(const std::vector<std::string>& names, double scale, double offset);
 
 }  // namespace quendra::UpdateSupport

@@ -1,10 +1,16 @@
 // Routines: C++20 coroutines stepped by the frame loop, started on and owned by a component.
+//
+// GCC 12 destroys non-trivially-destructible temporaries of a co_await expression twice. Never
+// write a capturing lambda inside the co_await expression (`co_await WaitUntil{[p] {...}}`): make
+// the WaitUntil in a function that returns it, or name it first (`WaitUntil w{...}; co_await
+// std::move(w);`). The waits themselves are trivially destructible for that reason.
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace quendra {
@@ -18,8 +24,18 @@ struct WaitSeconds {  // scaled game time
 struct WaitSecondsRealtime {  // wall-clock time, unaffected by the time scale
     double seconds;
 };
-struct WaitUntil {  // checked once per frame, from the next frame on
-    std::function<bool()> condition;
+// Checked once per frame, from the next frame on. The condition lives on the heap behind a plain
+// pointer so the awaited temporary is trivially destructible: GCC 12 destroys non-trivial
+// temporaries of a co_await expression twice.
+// Awaited once: it is move-only, and a WaitUntil that is never awaited leaks its condition.
+struct WaitUntil {
+    template <class F>
+        requires(!std::is_same_v<std::decay_t<F>, WaitUntil> && std::is_invocable_r_v<bool, std::decay_t<F>&>)
+    explicit WaitUntil(F&& condition) : condition(new std::function<bool()>(std::forward<F>(condition))) {}
+    WaitUntil(WaitUntil&& o) noexcept : condition(std::exchange(o.condition, nullptr)) {}
+    WaitUntil(const WaitUntil&) = delete;
+    WaitUntil& operator=(const WaitUntil&) = delete;
+    std::function<bool()>* condition;  // taken over by the wait when awaited
 };
 
 enum class WaitKind { None, NextFrame, EndOfFrame, Seconds, Realtime, Until };
@@ -106,24 +122,22 @@ private:
 namespace detail {
 // Records the wait on the root routine; defined in routine.cpp (needs the clock).
 void BeginWait(Routine::Handle h, RoutineWait wait);
-RoutineWait MakeWait(const NextFrame&);
-RoutineWait MakeWait(const EndOfFrame&);
-RoutineWait MakeWait(const WaitSeconds&);
-RoutineWait MakeWait(const WaitSecondsRealtime&);
-RoutineWait MakeWait(WaitUntil&&);
 
+// Trivially destructible on purpose (see WaitUntil): the wait is built in await_suspend.
 struct WaitAwaiter {
-    RoutineWait wait;
+    WaitKind kind;
+    double seconds;
+    std::function<bool()>* condition;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { BeginWait(h, std::move(wait)); }
+    void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter operator co_await(NextFrame w) { return {detail::MakeWait(w)}; }
-inline detail::WaitAwaiter operator co_await(EndOfFrame w) { return {detail::MakeWait(w)}; }
-inline detail::WaitAwaiter operator co_await(WaitSeconds w) { return {detail::MakeWait(w)}; }
-inline detail::WaitAwaiter operator co_await(WaitSecondsRealtime w) { return {detail::MakeWait(w)}; }
-inline detail::WaitAwaiter operator co_await(WaitUntil w) { return {detail::MakeWait(std::move(w))}; }
+inline detail::WaitAwaiter operator co_await(NextFrame) { return {WaitKind::NextFrame, 0, nullptr}; }
+inline detail::WaitAwaiter operator co_await(EndOfFrame) { return {WaitKind::EndOfFrame, 0, nullptr}; }
+inline detail::WaitAwaiter operator co_await(WaitSeconds w) { return {WaitKind::Seconds, w.seconds, nullptr}; }
+inline detail::WaitAwaiter operator co_await(WaitSecondsRealtime w) { return {WaitKind::Realtime, w.seconds, nullptr}; }
+inline detail::WaitAwaiter operator co_await(WaitUntil w) { return {WaitKind::Until, 0, w.condition}; }
 
 }  // namespace quendra

@@ -18,39 +18,24 @@ void BeginWait(Routine::Handle h, RoutineWait wait) {
     root->leaf = h;
     root->wait = std::move(wait);
 }
-RoutineWait MakeWait(const NextFrame&) {
+void WaitAwaiter::await_suspend(Routine::Handle h) {
     RoutineWait w;
-    w.kind = WaitKind::NextFrame;
+    w.kind = kind;
     w.frame = Time::frameCount();
-    return w;
-}
-RoutineWait MakeWait(const EndOfFrame&) {
-    RoutineWait w;
-    w.kind = WaitKind::EndOfFrame;
-    w.frame = Time::frameCount();
-    w.eofPhase = RoutineScheduler::CurrentEndOfFramePhase();
-    return w;
-}
-RoutineWait MakeWait(const WaitSeconds& s) {
-    RoutineWait w;
-    w.kind = WaitKind::Seconds;
-    w.frame = Time::frameCount();
-    w.until = Time::time() + s.seconds;
-    return w;
-}
-RoutineWait MakeWait(const WaitSecondsRealtime& s) {
-    RoutineWait w;
-    w.kind = WaitKind::Realtime;
-    w.frame = Time::frameCount();
-    w.until = Time::realtimeSinceStartup() + s.seconds;
-    return w;
-}
-RoutineWait MakeWait(WaitUntil&& u) {
-    RoutineWait w;
-    w.kind = WaitKind::Until;
-    w.frame = Time::frameCount();
-    w.condition = std::move(u.condition);
-    return w;
+    switch (kind) {
+        case WaitKind::EndOfFrame: w.eofPhase = RoutineScheduler::CurrentEndOfFramePhase(); break;
+        case WaitKind::Seconds: w.until = Time::time() + seconds; break;
+        case WaitKind::Realtime: w.until = Time::realtimeSinceStartup() + seconds; break;
+        case WaitKind::Until:
+            if (condition) {
+                w.condition = std::move(*condition);
+                delete condition;
+                condition = nullptr;
+            }
+            break;
+        default: break;
+    }
+    BeginWait(h, std::move(w));
 }
 }  // namespace detail
 

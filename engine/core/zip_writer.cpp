@@ -32,11 +32,15 @@ bool ZipWriter::Encrypt(long long index, const std::string& password) {
 }
 
 bool ZipWriter::Add(std::string_view entry, std::string bytes, const std::string& password) {
-    // libzip reads the buffer at Close(); it owns a malloc'd copy (freep = 1).
-    void* copy = std::malloc(bytes.size() ? bytes.size() : 1);
-    if (!copy) return false;
-    std::memcpy(copy, bytes.data(), bytes.size());
-    zip_source_t* src = zip_source_buffer(archive_, copy, bytes.size(), 1);
+    // libzip reads the buffer at Close(); it owns a malloc'd copy (freep = 1). An empty entry
+    // gets no buffer: libzip does not free a zero-length one.
+    void* copy = nullptr;
+    if (!bytes.empty()) {
+        copy = std::malloc(bytes.size());
+        if (!copy) return false;
+        std::memcpy(copy, bytes.data(), bytes.size());
+    }
+    zip_source_t* src = zip_source_buffer(archive_, copy, bytes.size(), copy ? 1 : 0);
     if (!src) {
         std::free(copy);
         return false;

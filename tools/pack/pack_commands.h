@@ -12,6 +12,8 @@ int Run(const std::string& command, const std::vector<std::string>& args);
 
 int Package(const std::vector<std::string>& args);
 int Lua(const std::vector<std::string>& args);
+int Update(const std::vector<std::string>& args);
+int Bundles(const std::vector<std::string>& args);
 // Takes "--deploy FILE" out of args and installs those deployment settings; false on a bad file.
 bool LoadDeployOption(std::vector<std::string>& args);
 

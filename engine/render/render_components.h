@@ -1,0 +1,6 @@
+// Registers the renderers and the particle system for templates (and scripts, by type name).
+#pragma once
+
+namespace quendra {
+void RegisterRenderComponents();
+}

@@ -1,0 +1,47 @@
+// A 2D texture: RGBA pixels decoded from PNG (or made at run time), read back by tests and renderers.
+// Pixel (0, 0) is the top-left corner, as image files store it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/asset.h"
+#include "engine/core/math.h"
+
+namespace quendra {
+
+class Texture2D : public Asset {
+public:
+    static constexpr AssetType kType = AssetType::Texture;
+
+    // Transparent black pixels; sizes below 1 make an empty texture.
+    Texture2D(std::string assetName, int width, int height);
+    // Null with the reason in `error` when the bytes are not a readable PNG.
+    static std::shared_ptr<Texture2D> FromPng(std::string assetName, std::string_view bytes, std::string* error = nullptr);
+
+    AssetType type() const override { return kType; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& rgba() const { return rgba_; }
+
+    // Out-of-range coordinates read clear and write nothing.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    // Replaces size and pixels with a decoded PNG; false (texture unchanged) when it cannot be read.
+    [[nodiscard]] bool LoadImage(std::string_view pngBytes, std::string* error = nullptr);
+    std::optional<std::string> EncodeToPNG() const;
+
+protected:
+    void ReleaseContents() override;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> rgba_;
+};
+
+}  // namespace quendra

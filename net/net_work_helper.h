@@ -1,0 +1,58 @@
+// NetWorkHelper: one text GET at a time with endless retry, pumped every frame by its owner
+// (the loading screen asks the login servers with it before any script runs).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/net/web_request.h"
+#include "net/http_scramble.h"
+
+namespace quendra {
+
+// Logs why a request failed: "Message:" and "Status:" lines for a failure of the web
+// conversation, "Source :" and "Message :" lines for any other.
+void LogWebFailure(const WebRequest& request);
+
+class NetWorkHelper {
+public:
+    using Callback = std::function<void(bool ok, const std::string& text)>;
+    using ResetUrl = std::function<std::string()>;
+
+    static constexpr int eLength = HttpScramble::eLength;
+    static DeploySettings::Key encryption() { return HttpScramble::encryption(); }
+    static std::string& ScrambleBytes(std::string& data) { return HttpScramble::ScrambleBytes(data); }
+
+    static constexpr double kRetrySeconds = 15;
+    static constexpr long kTimeoutMs = 15000;
+
+    NetWorkHelper() = default;
+    ~NetWorkHelper() { reset(); }
+    NetWorkHelper(const NetWorkHelper&) = delete;
+    NetWorkHelper& operator=(const NetWorkHelper&) = delete;
+
+    // Keeps `_resetGetUrl` for the retries, then Send(_url, _func).
+    void Send(std::string _url, Callback _func, ResetUrl _resetGetUrl);
+    // With a request in flight, answers _func(false, "") at once and changes nothing.
+    void Send(std::string _url, Callback _func);
+    // Main thread, every frame: the only place the callback runs.
+    void Update();
+    // Aborts and drops the request in flight.
+    void reset();
+
+    // The request in flight (its response and body reader are part of it); null after reset.
+    std::shared_ptr<WebRequest> m_Request;
+    Callback func;
+    ResetUrl resetGetUrl;
+    float curTime = 0;
+    std::string info;
+    bool isFinish = true;
+    std::string url;
+
+private:
+    void TakeResponse();
+    bool responseTaken_ = false;
+};
+
+}  // namespace quendra

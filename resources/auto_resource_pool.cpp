@@ -1,0 +1,145 @@
+// Resource pool: the sets, the HD decision, loading into a set, and the asset getters.
+#include "resources/auto_resource_pool.h"
+
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template_asset.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture2d.h"
+#include "engine/ui/ui_font.h"
+#include "framework/util.h"
+#include "resources/auto_resource_const.h"
+#include "resources/auto_resource_manager.h"
+
+namespace quendra {
+
+AutoResourcePool::AutoResourcePool(AutoResourceManager* mgr) : m_Mgr(mgr) {}
+
+BundleSet& AutoResourcePool::MemoryResideRes() {
+    // Never destroyed: bundles must not be torn down after the engine during process exit.
+    static BundleSet* set = new BundleSet();
+    return *set;
+}
+
+void AutoResourcePool::ClearResidentForTests() {
+    BundleSet copy;
+    copy.swap(MemoryResideRes());
+    for (auto& [name, data] : copy) data->UnLoadBundle(true);
+}
+
+void AutoResourcePool::initialize() {
+    initHD();
+    LoadAssetBudleTxt();
+    mAutoCurTime = 0;
+    mLastCacheSize = 0;
+}
+
+void AutoResourcePool::initHD() {
+    switch (Settings::GetInt(AutoResourceConst::SaveHDSTR, 0)) {
+        case 2: AutoResourceConst::isHD = true; break;
+        case 1: AutoResourceConst::isHD = false; break;
+        case 0: AutoResourceConst::isHD = AutoResourceConst::CheckMemory(); break;
+        default: break;  // an unknown choice leaves the mode as it is
+    }
+}
+
+void AutoResourcePool::LoadAssetBudleTxt() {
+    auto read = ReadAssetBundleTable(Util::DataPath() + "assetBundle.txt");
+    if (!read.error.empty()) Log::Error(read.error);
+    m_NorAllTable = std::move(read.table);
+}
+
+void AutoResourcePool::CheckFight(const std::string& lowerName) {
+    if (!m_Mgr || !m_Mgr->IsFighting()) return;
+    if (m_FightCacheSet.contains(lowerName) || m_CacheMemoryResideRes.contains(lowerName) ||
+        MemoryResideRes().contains(lowerName))
+        return;
+    m_FightCacheSet.insert(lowerName);
+}
+
+AutoResourceDataPtr AutoResourcePool::CheckAndLoadAB(const std::string& name, std::optional<AssetType>,
+                                                     bool isPersistence) {
+    const std::string lower = ToLowerAscii(name);
+    CheckFight(lower);
+    if (auto it = MemoryResideRes().find(lower); it != MemoryResideRes().end()) return it->second;
+    if (auto it = m_CacheMemoryResideRes.find(lower); it != m_CacheMemoryResideRes.end()) return it->second;
+    return LoadABRes(lower, std::nullopt, isPersistence);
+}
+
+AutoResourceDataPtr AutoResourcePool::LoadABRes(const std::string& name, std::optional<AssetType>, bool isPersistence) {
+    auto data = std::make_shared<AutoResourceData>();
+    data->init(this, isPersistence, Ref<AutoResourceManager>(m_Mgr));
+    if (data->LoadAsset(name, table())) {
+        BundleSet& set = isPersistence ? MemoryResideRes() : m_CacheMemoryResideRes;
+        set[ToLowerAscii(name)] = data;
+    }
+    return data;
+}
+
+std::shared_ptr<Asset> AutoResourcePool::Find(const std::string& abName, const std::string& assetName) {
+    return CheckAndLoadAB(abName, std::nullopt, false)->GetRes(assetName);
+}
+
+GameObject* AutoResourcePool::TemplateObject(const std::string& abName, const std::string& assetName) {
+    auto t = FindAs<TemplateAsset>(abName, assetName);
+    return t ? t->gameObject() : nullptr;
+}
+
+GameObject* AutoResourcePool::TemplateCopy(const std::string& abName, const std::string& assetName) {
+    auto t = FindAs<TemplateAsset>(abName, assetName);
+    return t ? t->Instantiate() : nullptr;
+}
+
+GameObject* AutoResourcePool::GetUIPrefab(const std::string& name) { return TemplateObject(name, name + "Panel"); }
+GameObject* AutoResourcePool::GetUIPrefab(const std::string& abName, const std::string& panel) {
+    return TemplateObject(abName, panel);
+}
+GameObject* AutoResourcePool::GetUIElement(const std::string& abName, const std::string& resName, const std::string&) {
+    return TemplateObject(abName, resName);
+}
+std::shared_ptr<Sprite> AutoResourcePool::GetMapRes(const std::string& abName, const std::string& resName) {
+    return FindAs<Sprite>(abName, resName);
+}
+std::shared_ptr<Texture2D> AutoResourcePool::GetHeroTexture(const std::string& abName, const std::string& resName,
+                                                            const std::string&) {
+    return FindAs<Texture2D>(abName, resName);
+}
+std::shared_ptr<AudioClip> AutoResourcePool::GetAudio(const std::string& abName, const std::string& resName, bool) {
+    return FindAs<AudioClip>(abName, resName);
+}
+GameObject* AutoResourcePool::GetHouse(const std::string& abName, const std::string& resName) {
+    return TemplateCopy(abName, resName);
+}
+std::shared_ptr<Sprite> AutoResourcePool::GetHouseSprite(const std::string& abName, const std::string& resName) {
+    return FindAs<Sprite>(abName, resName);
+}
+GameObject* AutoResourcePool::GetEffect(const std::string& abName, const std::string& resName, const std::string&) {
+    return TemplateCopy(abName, resName);
+}
+std::shared_ptr<Texture2D> AutoResourcePool::GetUITexture(const std::string& resName, const std::string&) {
+    return FindAs<Texture2D>("uitexture_" + resName, resName);
+}
+
+UIFont* AutoResourcePool::GetUIFont(const std::string& abName, const std::string& fontName) {
+    // Straight from the bundle, whether or not the table lists the font.
+    auto data = CheckAndLoadAB(abName, std::nullopt, false);
+    if (!data->Bundle()) return nullptr;
+    auto t = data->Bundle()->LoadAsset<TemplateAsset>(fontName);
+    GameObject* go = t ? t->gameObject() : nullptr;
+    return go ? go->GetComponent<UIFont>() : nullptr;
+}
+
+std::shared_ptr<Asset> AutoResourcePool::GetAnimator(const std::string& abName, const std::string& resName,
+                                                     const std::string&) {
+    // Script-given names stay inside the animation folder.
+    for (const std::string* part : {&abName, &resName})
+        if (part->empty() || part->find("..") != std::string::npos || part->front() == '/') return nullptr;
+    // Each built-in load decodes anew, so the caller gets its own copy.
+    return Resources::Load(std::string(AutoResourceConst::AnimationPath) + "/" + abName + "/" + resName);
+}
+
+}  // namespace quendra

@@ -1,0 +1,30 @@
+// Resource subsystem set-up.
+#include "resources/resources_setup.h"
+
+#include "engine/assets/content_components.h"
+#include "engine/core/component_registry.h"
+#include "framework/facade.h"
+#include "framework/game_start.h"
+#include "framework/manager_list.h"
+#include "framework/reset_steps.h"
+#include "resources/auto_resource_manager.h"
+
+namespace quendra {
+
+void RegisterResourceComponents() {
+    // Bundle templates name the engine's content components.
+    RegisterContentComponents();
+    ComponentRegistry::Register<AutoResourceManager>().base<Manager>();
+    ManagerList::Provide<AutoResourceManager>("AutoResourceManager");
+    ResetSteps::AddBeforeDestroy(40, "resources", [] {
+        auto* mgr = AppFacade::Instance().GetManager<AutoResourceManager>("AutoResourceManager");
+        if (!mgr) return;
+        // An HD switch needs every bundle again in the other variant; otherwise residents stay.
+        if (GameStart::isChangeHD)
+            mgr->ClearAllRes();
+        else
+            mgr->ClearScene();
+    });
+}
+
+}  // namespace quendra

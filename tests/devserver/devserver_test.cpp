@@ -1,0 +1,183 @@
+// quendra-devserver as a subprocess: start-up answers, login verification, update trees, fault
+// injection and configuration errors.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/devserver_process.h"
+#include "engine/net/web_request.h"
+#include "support/engine_fixture.h"
+
+namespace quendra {
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+std::shared_ptr<WebRequest> Fetch(const std::string& url, WebRequestOptions o = {}) {
+    auto r = WebRequest::Get(url, o);
+    EXPECT_TRUE(r->WaitBlocking(20s)) << url;
+    return r;
+}
+
+std::shared_ptr<WebRequest> Login(const std::string& base, const std::string& body) {
+    auto r = WebRequest::Post(base + "LoginServer/Login", body, "application/x-www-form-urlencoded");
+    EXPECT_TRUE(r->WaitBlocking(20s));
+    return r;
+}
+
+TEST(DevServerTest, StartUpAnswersPointAtItself) {
+    test::DevServerProcess server(json{
+        {"login_server", {{"web_urls", {"{base}", "http://127.0.0.2:1/"}}, {"server", 7}, {"isExamine", 1}, {"everyParam", "p9"}}},
+        {"hotfix", {{"android_version", "1.3.0"}, {"android_isForce", 1}, {"notice", "hi"}}}});
+    ASSERT_TRUE(server.ok());
+    EXPECT_EQ(server.base().rfind("http://127.0.0.1:", 0), 0u);
+    EXPECT_EQ(server.base().back(), '/');
+
+    auto list = Fetch(server.base() + "LoginServer/GetLoginServer/?Version=36&OSType=Android&CIType=1");
+    ASSERT_TRUE(list->ok());
+    auto ci = json::parse(list->text());
+    EXPECT_EQ(ci["url"], server.base() + ",http://127.0.0.2:1/");
+    EXPECT_EQ(ci["server"], 7);
+    EXPECT_EQ(ci["isExamine"], 1);
+    EXPECT_EQ(ci["everyParam"], "p9");
+
+    auto hot = Fetch(server.base() + "LoginServer/GetHotfixURL?channelId=&platformId=1");
+    ASSERT_TRUE(hot->ok());
+    auto should = json::parse(hot->text());
+    EXPECT_EQ(should["android_url"], server.base() + "update/");
+    EXPECT_EQ(should["android_version"], "1.3.0");
+    EXPECT_EQ(should["android_isForce"], 1);
+    EXPECT_EQ(should["notice"], "hi");
+
+    // Requests are printed in order, with their queries.
+    ASSERT_TRUE(server.WaitForRequests(2));
+    auto seen = server.Requests();
+    EXPECT_EQ(seen[0], "GET /LoginServer/GetLoginServer/?Version=36&OSType=Android&CIType=1");
+    EXPECT_EQ(seen[1], "GET /LoginServer/GetHotfixURL?channelId=&platformId=1");
+}
+
+TEST(DevServerTest, LoginAnswersZeroOnlyForConfiguredAccounts) {
+    test::DevServerProcess server(json{
+        {"login", {{"accounts", {"1001", {{"uid", "2002"}, {"access_token", "tok"}}}}, {"error_code", 3001}}}});
+    ASSERT_TRUE(server.ok());
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"any token", R"({"uid":"1001","access_token":"x"})", "0"},
+        {"right token", R"({"uid":"2002","access_token":"tok"})", "0"},
+        {"wrong token", R"({"uid":"2002","access_token":"bad"})", "3001"},
+        {"unknown account", R"({"uid":"9"})", "3001"},
+        {"not JSON", "uid=1001", "3001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = Login(server.base(), c.body);
+        EXPECT_TRUE(r->ok());
+        EXPECT_EQ(r->text(), c.answer);
+    }
+}
+
+TEST(DevServerTest, TreesServeFilesAndNothingOutside) {
+    test::TempDir dir;
+    test::WriteFile(dir / "tree/version.txt", "37");
+    test::WriteFile(dir / "tree/Lua/a b.txt", "spaced");
+    test::WriteFile(dir / "secret.txt", "outside");
+    test::DevServerProcess server(json{{"trees", {{"update", dir / "tree"}}}});
+    ASSERT_TRUE(server.ok());
+    struct Case {
+        const char* name;
+        std::string path;
+        long code;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"plain", "update/version.txt?v=20240101010101", 200, "37"},
+        {"escaped whole, blank as +", "update/Lua%2Fa+b.txt", 200, "spaced"},
+        {"escaped blank", "update/Lua/a%20b.txt", 200, "spaced"},
+        {"missing", "update/none.txt", 404, "not found"},
+        {"unknown tree", "other/version.txt", 404, "not found"},
+        {"climbing out", "update/..%2Fsecret.txt", 404, "not found"},
+        {"climbing out plainly", "update/Lua/../../secret.txt", 404, "not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = Fetch(server.base() + c.path);
+        EXPECT_EQ(r->responseCode(), c.code);
+        EXPECT_EQ(r->text(), c.body);
+    }
+}
+
+TEST(DevServerTest, FaultsPerRoute) {
+    test::TempDir dir;
+    test::WriteFile(dir / "tree/big.bin", std::string(3000, 'b'));
+    test::DevServerProcess server(json{
+        {"hang_ms", 5000},
+        {"trees", {{"update", dir / "tree"}}},
+        {"routes",
+         {{"/delay", {{"body", "late"}, {"delay_ms", 200}}},
+          {"/status", {{"status", 503}, {"body", "busy"}}},
+          {"/truncate", {{"body", "0123456789"}, {"truncate", 4}}},
+          {"/long-length", {{"body", "0123456789"}, {"content_length", 20}}},
+          {"/short-length", {{"body", "0123456789"}, {"content_length", 5}}},
+          {"/no-length", {{"body", "0123456789"}, {"no_content_length", true}}},
+          {"/stall", {{"body", "0123456789"}, {"stall_after", 3}}},
+          {"/silent", {{"no_answer", true}}},
+          {"/empty", {{"body", ""}}},
+          {"/update/*", {{"no_content_length", true}}}}}});
+    ASSERT_TRUE(server.ok());
+    struct Case {
+        const char* name;
+        std::string path;
+        WebStatus status;
+        std::string body;
+        std::int64_t declared;
+    };
+    const Case cases[] = {
+        {"delay still answers", "delay", WebStatus::Success, "late", 4},
+        {"status", "status", WebStatus::ProtocolError, "busy", 4},
+        {"truncated body", "truncate", WebStatus::ReceiveFailure, "0123", 10},
+        {"length longer than body", "long-length", WebStatus::ReceiveFailure, "0123456789", 20},
+        {"length shorter than body", "short-length", WebStatus::Success, "01234", 5},
+        {"no length", "no-length", WebStatus::Success, "0123456789", -1},
+        {"stall mid-body", "stall", WebStatus::Timeout, "012", 10},
+        {"no answer", "silent", WebStatus::Timeout, "", -1},
+        {"empty body", "empty", WebStatus::Success, "", 0},
+        {"prefix route over a tree", "update/big.bin", WebStatus::Success, std::string(3000, 'b'), -1},
+    };
+    WebRequestOptions o;
+    o.idleTimeoutSeconds = 1.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = Fetch(server.base() + c.path, o);
+        EXPECT_EQ(r->status(), c.status) << r->error();
+        EXPECT_EQ(r->text(), c.body);
+        EXPECT_EQ(r->contentLength(), c.declared);
+    }
+}
+
+TEST(DevServerTest, RefusesBadConfigurations) {
+    struct Case {
+        const char* name;
+        json config;
+    };
+    const Case cases[] = {
+        {"host off loopback", {{"host", "0.0.0.0"}}},
+        {"missing tree folder", {{"trees", {{"update", "/nonexistent/quendra"}}}}},
+        {"route without slash", {{"routes", {{"x", json::object()}}}}},
+        {"wrong type", {{"routes", {{"/x", {{"truncate", "four"}}}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::DevServerProcess server(c.config);
+        EXPECT_FALSE(server.ok());
+    }
+}
+
+}  // namespace
+}  // namespace quendra

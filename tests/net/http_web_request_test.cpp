@@ -1,0 +1,207 @@
+// The engine's web loader: file://, jar:file:// (ZIP and folder) and http:// fetches, streaming,
+// aborts and awaiting from a routine.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "devserver/devserver_process.h"
+#include "engine/core/component.h"
+#include "engine/core/zip_writer.h"
+#include "engine/net/web_request.h"
+#include "support/engine_fixture.h"
+
+namespace quendra {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::shared_ptr<WebRequest> Wait(std::shared_ptr<WebRequest> r) {
+    EXPECT_TRUE(r->WaitBlocking(20s)) << r->url();
+    return r;
+}
+
+class WebRequestTest : public test::EngineTest {
+protected:
+    test::TempDir dir;
+};
+
+TEST_F(WebRequestTest, LocalSources) {
+    test::WriteFile(dir / "plain.txt", "plain bytes");
+    test::WriteFile(dir / "pkg/assets/list.txt", "folder entry");
+    {
+        auto zip = ZipWriter::Create(dir / "app.apk");
+        ASSERT_TRUE(zip);
+        ASSERT_TRUE(zip->Add("assets/list.txt", "zipped entry"));
+        ASSERT_TRUE(zip->Close());
+    }
+    test::WriteFile(dir / "secret.txt", "outside");
+    test::WriteFile(dir / "empty.txt", "");
+
+    struct Case {
+        const char* name;
+        std::string url;
+        WebStatus status;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"plain file", "file://" + dir / "plain.txt", WebStatus::Success, "plain bytes"},
+        {"empty file", "file://" + dir / "empty.txt", WebStatus::Success, ""},
+        {"missing file", "file://" + dir / "absent.txt", WebStatus::FileError, ""},
+        {"a folder is not a file", "file://" + dir.str(), WebStatus::FileError, ""},
+        {"zip entry", "jar:file://" + dir / "app.apk" + "!/assets/list.txt", WebStatus::Success, "zipped entry"},
+        {"missing zip entry", "jar:file://" + dir / "app.apk" + "!/assets/none.txt", WebStatus::FileError, ""},
+        {"folder entry", "jar:file://" + dir / "pkg" + "!/assets/list.txt", WebStatus::Success, "folder entry"},
+        {"folder entry leaving the folder", "jar:file://" + dir / "pkg" + "!/../secret.txt", WebStatus::FileError, ""},
+        {"jar without separator", "jar:file://" + dir / "app.apk", WebStatus::FileError, ""},
+        {"not a zip", "jar:file://" + dir / "plain.txt" + "!/x", WebStatus::FileError, ""},
+        {"unknown scheme", "ftp://example.invalid/x", WebStatus::UnsupportedScheme, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = Wait(WebRequest::Get(c.url));
+        EXPECT_EQ(r->status(), c.status) << r->error();
+        EXPECT_EQ(r->text(), c.text);
+        EXPECT_EQ(r->ok(), c.status == WebStatus::Success);
+        EXPECT_EQ(r->error().empty(), c.status == WebStatus::Success);
+    }
+}
+
+TEST_F(WebRequestTest, ReplacedZipIsReadAfresh) {
+    // The package reader is cached between requests; a rewritten archive must not be served stale.
+    for (const char* text : {"first", "second, longer"}) {
+        auto zip = ZipWriter::Create(dir / "app.apk");
+        ASSERT_TRUE(zip->Add("a.txt", text));
+        ASSERT_TRUE(zip->Close());
+        auto r = Wait(WebRequest::Get("jar:file://" + dir / "app.apk" + "!/a.txt"));
+        EXPECT_EQ(r->text(), text);
+    }
+}
+
+TEST_F(WebRequestTest, StreamSinkSeesPiecesOfItsSizeAndThenDone) {
+    std::string body(5000, 'x');
+    test::WriteFile(dir / "big.bin", body);
+    struct Seen {
+        long status = 0;
+        std::int64_t length = 0;
+        std::vector<size_t> pieces;
+        int done = 0;
+    };
+    auto seen = std::make_shared<Seen>();
+    WebStreamSink sink;
+    sink.onResponse = [seen](long s, std::int64_t len) {
+        seen->status = s;
+        seen->length = len;
+        return true;
+    };
+    sink.onData = [seen](std::string_view b) {
+        seen->pieces.push_back(b.size());
+        return true;
+    };
+    sink.onDone = [seen](WebStatus, long, const std::string&) { ++seen->done; };
+    WebRequestOptions o;
+    o.receiveBufferSize = 1024;
+    auto r = Wait(WebRequest::Stream("file://" + dir / "big.bin", o, sink));
+    EXPECT_TRUE(r->ok());
+    EXPECT_EQ(r->text(), "");  // streamed, not collected
+    EXPECT_EQ(seen->status, 200);
+    EXPECT_EQ(seen->length, 5000);
+    EXPECT_EQ(seen->pieces, (std::vector<size_t>{1024, 1024, 1024, 1024, 904}));
+    EXPECT_EQ(seen->done, 1);
+    EXPECT_EQ(r->bytesReceived(), 5000);
+}
+
+TEST_F(WebRequestTest, RefusingSinkCancels) {
+    test::WriteFile(dir / "a.txt", "abc");
+    WebStreamSink sink;
+    sink.onResponse = [](long, std::int64_t) { return false; };
+    auto r = Wait(WebRequest::Stream("file://" + dir / "a.txt", {}, sink));
+    EXPECT_EQ(r->status(), WebStatus::RequestCanceled);
+}
+
+class WebRequestHttpTest : public WebRequestTest {
+protected:
+    void SetUp() override {
+        WebRequestTest::SetUp();
+        test::WriteFile(dir / "tree/files.txt", "a|0123");
+        server = std::make_unique<test::DevServerProcess>(nlohmann::json{
+            {"hang_ms", 5000},
+            {"trees", {{"update", dir / "tree"}}},
+            {"login", {{"accounts", {"1001"}}}},
+            {"routes",
+             {{"/silent", {{"no_answer", true}}},
+              {"/missing", {{"status", 404}, {"body", "gone"}}}}}});
+        ASSERT_TRUE(server->ok());
+    }
+    std::unique_ptr<test::DevServerProcess> server;
+};
+
+TEST_F(WebRequestHttpTest, GetPostAndStatus) {
+    auto get = Wait(WebRequest::Get(server->base() + "update/files.txt"));
+    EXPECT_TRUE(get->ok()) << get->error();
+    EXPECT_EQ(get->responseCode(), 200);
+    EXPECT_EQ(get->text(), "a|0123");
+    EXPECT_EQ(get->contentLength(), 6);
+    EXPECT_FLOAT_EQ(get->progress(), 1.0f);
+
+    auto post = Wait(WebRequest::Post(server->base() + "LoginServer/Login", R"({"uid":"1001"})",
+                                      "application/x-www-form-urlencoded"));
+    EXPECT_TRUE(post->ok());
+    EXPECT_EQ(post->text(), "0");
+
+    auto missing = Wait(WebRequest::Get(server->base() + "missing"));
+    EXPECT_EQ(missing->status(), WebStatus::ProtocolError);
+    EXPECT_EQ(missing->responseCode(), 404);
+    EXPECT_EQ(missing->text(), "gone");  // kept for diagnostics
+
+    auto refused = Wait(WebRequest::Get("http://127.0.0.1:1/"));
+    EXPECT_EQ(refused->status(), WebStatus::ConnectFailure);
+}
+
+TEST_F(WebRequestHttpTest, AbortAndTimeOuts) {
+    auto aborted = WebRequest::Get(server->base() + "silent");
+    ASSERT_TRUE(server->WaitForRequests(1));
+    EXPECT_FALSE(aborted->isDone());
+    aborted->Abort();
+    Wait(aborted);
+    EXPECT_EQ(aborted->status(), WebStatus::RequestCanceled);
+
+    WebRequestOptions idle;
+    idle.idleTimeoutSeconds = 0.3;
+    auto stalled = Wait(WebRequest::Get(server->base() + "silent", idle));
+    EXPECT_EQ(stalled->status(), WebStatus::Timeout);
+
+    WebRequestOptions whole;
+    whole.timeoutMs = 300;
+    auto slow = Wait(WebRequest::Get(server->base() + "silent", whole));
+    EXPECT_EQ(slow->status(), WebStatus::Timeout);
+}
+
+struct Fetcher : Component {
+    QUENDRA_COMPONENT(Fetcher)
+public:
+    std::string url;
+    std::string got;
+    int64_t doneFrame = -1;
+    Routine Fetch() {
+        auto r = WebRequest::Get(url);
+        co_await r;
+        got = r->text();
+        doneFrame = Time::frameCount();
+    }
+};
+
+TEST_F(WebRequestHttpTest, AwaitedFromARoutine) {
+    auto* f = GameObject::Create("fetcher")->AddComponent<Fetcher>();
+    f->url = server->base() + "update/files.txt";
+    f->StartCoroutine(f->Fetch());
+    for (int i = 0; i < 2000 && f->doneFrame < 0; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(f->got, "a|0123");
+    EXPECT_GT(f->doneFrame, 0);
+}
+
+}  // namespace
+}  // namespace quendra

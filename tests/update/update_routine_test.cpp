@@ -1,0 +1,178 @@
+// First-run extraction and the content update against quendra-devserver.
+#include "update/pipeline_fixture.h"
+
+namespace quendra {
+namespace {
+
+class UpdateRoutineTest : public test::PipelineTest {
+protected:
+    std::string Data(const std::string& rel) { return Util::DataPath() + rel; }
+    std::vector<std::string> Requested(const std::string& fragment) {
+        std::vector<std::string> out;
+        for (auto& r : server->Requests())
+            if (r.find(fragment) != std::string::npos) out.push_back(r);
+        return out;
+    }
+};
+
+TEST_F(UpdateRoutineTest, ExtractionRebuildsTheDataFolderThenUpdates) {
+    const std::map<std::string, std::string> dataFiles = {{"lua/a.bytes", "aaa"}, {"lua/b.bytes", "bbb"}};
+    WritePackage(36,
+                 {{"data_1.zip", {{"lua/a.bytes", "aaa"}}},
+                  {"data_2.zip", {{"lua/b.bytes", "bbb"}}},
+                  {"Resources_1.zip", {{"ui/panel.bundle", "ppp"}}}},
+                 "");
+    test::WriteFile(Data("stale/old.txt"), "from an older install");
+    Serve({{"version.txt", "36"}});
+    StartManager();
+    std::vector<float> targets;
+    gm->StartOnExtractResource(LoadingUI::Instance());
+    ASSERT_TRUE(RunUntil([&] {
+        auto* ui = LoadingUI::Instance();
+        if (targets.empty() || targets.back() != ui->resPross) targets.push_back(ui->resPross);
+        return ContentStarted();
+    }));
+    EXPECT_FALSE(std::filesystem::exists(Data("stale/old.txt")));
+    EXPECT_EQ(test::ReadFile(Data("data/lua/a.bytes")), "aaa");
+    EXPECT_EQ(test::ReadFile(Data("Resources/ui/panel.bundle")), "ppp");
+    for (auto* archive : {"data_1.zip", "data_2.zip", "Resources_1.zip"}) EXPECT_FALSE(std::filesystem::exists(Data(archive)));
+    EXPECT_EQ(Settings::GetInt("ExtractResource"), 0);
+    EXPECT_EQ(Settings::GetInt("UpdateResource"), 0);
+    EXPECT_EQ(Settings::GetInt("AppVersion"), 36);
+    // Copying the three archives: 0, 1/15, 2/15; unpacking from 0.2 up to 1.
+    std::string seen;
+    for (float t : targets) seen += std::to_string(t) + " ";
+    SCOPED_TRACE(seen);
+    ASSERT_GE(targets.size(), 4u);
+    EXPECT_NEAR(targets[1], 0.0667f, 1e-3);
+    EXPECT_NEAR(targets[2], 0.1333f, 1e-3);
+    auto first = std::find_if(targets.begin(), targets.end(), [](float t) { return t >= 0.2f; });
+    ASSERT_NE(first, targets.end());
+    EXPECT_TRUE(std::is_sorted(first, std::find(first, targets.end(), 1.0f)));
+    EXPECT_EQ(GameManager::summary().extractedArchives, 3);
+    (void)dataFiles;
+}
+
+TEST_F(UpdateRoutineTest, QuickPackNameMatchesDespiteBlankAndCarriageReturn) {
+    WriteInstalled(36, {{"data/x.txt", "old"}});
+    test::WriteFile(dir / "tree/37_36/data_q.zip", "");
+    WriteArchive(dir / "tree/37_36/data_q.zip", {{"x.txt", "new"}, {"y.txt", "added"}});
+    Serve({{"version.txt", "37"}, {"quickList.txt", "36_35\n37_36 \r\n"}, {"37_36/quick.txt", "data_q.zip\r\n"}});
+    StartManager();
+    gm->StartOnExtractResource(LoadingUI::Instance());
+    ASSERT_TRUE(RunUntil([&] { return ContentStarted(); }));
+    EXPECT_TRUE(GameManager::summary().quickUpdate);
+    EXPECT_EQ(test::ReadFile(Data("data/x.txt")), "new");
+    EXPECT_EQ(test::ReadFile(Data("data/y.txt")), "added");
+    EXPECT_FALSE(std::filesystem::exists(Data("data_q.zip")));
+    EXPECT_EQ(Settings::GetInt("UpdateResource"), 0);
+    EXPECT_EQ(Settings::GetString("TargetQuickPath"), "37_36");
+}
+
+TEST_F(UpdateRoutineTest, NoPackForTheStepRunsAFullUpdateComparedByMd5) {
+    const std::map<std::string, std::string> published = {
+        {"version.txt", "38"}, {"data/same.txt", "same"}, {"data/changed.txt", "v38"}, {"Resources/new one.txt", "n"}};
+    WriteInstalled(36, {{"version.txt", "36"}, {"data/same.txt", "same"}, {"data/changed.txt", "v36"}});
+    auto tree = published;
+    // A server list with CR LF line ends: every digest carries a CR, so everything is checked by MD5.
+    tree["files.txt"] = FilesTxt(published, "\r\n");
+    tree["quickList.txt"] = "37_36\n";
+    Serve(tree);
+    StartManager();
+    gm->StartOnExtractResource(LoadingUI::Instance());
+    ASSERT_TRUE(RunUntil([&] { return ContentStarted(); }));
+    EXPECT_TRUE(GameManager::summary().fullUpdate);
+    EXPECT_EQ(test::ReadFile(Data("data/changed.txt")), "v38");
+    EXPECT_EQ(test::ReadFile(Data("Resources/new one.txt")), "n");
+    EXPECT_EQ(test::ReadFile(Data("version.txt")), "38");
+    EXPECT_EQ(test::ReadFile(Data("files.txt")), tree["files.txt"]);
+    // Only what differs travels: the unchanged file is verified, never fetched.
+    EXPECT_TRUE(Requested("same.txt").empty());
+    EXPECT_EQ(GameManager::summary().downloadedFiles, 3);
+    // The path travels escaped as a whole.
+    EXPECT_FALSE(Requested("Resources%2fnew+one.txt").empty());
+    // The installed version moves last, after every other file is in place.
+    auto reqs = server->Requests();
+    auto versionAt = std::find_if(reqs.begin(), reqs.end(), [](auto& r) { return r.find("/update/version.txt?v=") != std::string::npos; });
+    ASSERT_NE(versionAt, reqs.end());
+    EXPECT_NE(reqs.back().find("/update/version.txt?v="), std::string::npos) << "the new version.txt comes last";
+    EXPECT_NE(versionAt, reqs.end() - 1) << "the version check comes first";
+}
+
+TEST_F(UpdateRoutineTest, RestartDuringAQuickUpdateGoesStraightToThePackList) {
+    WriteInstalled(36, {});
+    Settings::SetInt("UpdateResource", 1);
+    Settings::SetInt("UpdateSubVersion", 1);
+    Settings::SetString("TargetQuickPath", "37_36");
+    WriteArchive(dir / "tree/37_36/data_q.zip", {{"x.txt", "new"}});
+    Serve({{"version.txt", "37"}, {"quickList.txt", "37_36\n"}, {"37_36/quick.txt", "data_q.zip\n"}});
+    StartManager();
+    gm->StartOnExtractResource(LoadingUI::Instance());
+    ASSERT_TRUE(RunUntil([&] { return ContentStarted(); }));
+    EXPECT_TRUE(Requested("/update/version.txt").empty());
+    EXPECT_FALSE(Requested("/update/quickList.txt").empty());
+    EXPECT_EQ(test::ReadFile(Data("data/x.txt")), "new");
+}
+
+TEST_F(UpdateRoutineTest, FailuresReportAndAllowARetry) {
+    struct Case {
+        const char* name;
+        nlohmann::json routes;
+        int updateResourceAfter;
+    };
+    const Case cases[] = {
+        {"version fetch fails", {{"/update/version.txt", {{"status", 500}}}}, 0},
+        {"a file is missing", {{"/update/data/b.txt", {{"status", 404}}}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        std::filesystem::remove_all(dir.path);
+        std::filesystem::create_directories(dir.path);
+        SetUp();
+        const std::map<std::string, std::string> published = {{"version.txt", "37"}, {"data/b.txt", "b"}};
+        WriteInstalled(36, {{"version.txt", "36"}});
+        auto tree = published;
+        tree["files.txt"] = FilesTxt(published);
+        tree["quickList.txt"] = "";
+        Serve(tree, c.routes);
+        StartManager();
+        LogCapture log;
+        struct Messages : IView {
+            std::vector<std::string> texts;
+            Messages() { Base::RegisterMessage(this, {NotiConst::UPDATE_MESSAGE}); }
+            ~Messages() override { Controller::Instance().RemoveView(this); }
+            void OnNotification(const Message& m) override {
+                if (auto* s = std::any_cast<std::string>(&m.m_body)) texts.push_back(*s);
+            }
+        } messages;
+        gm->StartOnExtractResource(LoadingUI::Instance());
+        ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }, 3000));
+        EXPECT_NE(std::find(messages.texts.begin(), messages.texts.end(), std::string("更新失败!>")), messages.texts.end());
+        EXPECT_FALSE(ContentStarted());
+        EXPECT_EQ(Settings::GetInt("UpdateResource"), c.updateResourceAfter);
+        EXPECT_TRUE(LoadingUI::Instance()->Tips->activeSelf());
+        // The fault is cleared; the dialog's retry finishes the update.
+        server.reset();
+        Serve(tree);
+        gm->updateUrl = CommonUseConfig::updateUrl;  // the new server's port
+        UIEventListener::Get(LoadingUI::Instance()->tipsComBtn.Get())->onClick(nullptr);
+        ASSERT_TRUE(RunUntil([&] { return ContentStarted(); }));
+        EXPECT_EQ(test::ReadFile(Data("data/b.txt")), "b");
+        EXPECT_EQ(Settings::GetInt("UpdateResource"), 0);
+    }
+}
+
+TEST_F(UpdateRoutineTest, ServerListsCannotWriteOutsideTheDataFolder) {
+    WriteInstalled(36, {});
+    Serve({{"version.txt", "37"}, {"quickList.txt", ""}, {"files.txt", "../escape.txt|0123\n/abs.txt|0123\n"}});
+    StartManager();
+    LogCapture log;
+    gm->StartOnExtractResource(LoadingUI::Instance());
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }, 3000));
+    EXPECT_TRUE(log.ContainsPart("files.txt names a file outside the data folder"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "device/escape.txt"));
+}
+
+}  // namespace
+}  // namespace quendra

@@ -1,0 +1,144 @@
+// First-run extraction: rebuild the data folder from the packaged content, then the update.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/net/web_request.h"
+#include "framework/app_const.h"
+#include "framework/facade.h"
+#include "framework/noti_const.h"
+#include "framework/util.h"
+#include "update/game_manager.h"
+#include "update/loading_ui.h"
+#include "update/safe_path.h"
+#include "update/un_zip_manager.h"
+#include "update/update_support.h"
+
+namespace quendra {
+namespace fs = std::filesystem;
+namespace {
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void Notify(const std::string& text) { AppFacade::Instance().SendMessageCommand(NotiConst::UPDATE_MESSAGE, text); }
+
+}  // namespace
+
+// Copies one packaged file into the data folder: through the web loader on Android (the package
+// is a ZIP), a plain copy elsewhere. False (logged) when the source cannot be read.
+Routine CopyPackaged(std::string source, std::string target, bool* ok) {
+    *ok = false;
+    std::error_code ec;
+    fs::remove(target, ec);
+    if (Application::platform() == RuntimePlatform::Android) {
+        auto req = WebRequest::Get(source);
+        co_await WaitFor(req);
+        if (req->ok()) *ok = WriteBytes(target, req->text());
+        co_await NextFrame{};
+    } else {
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+        *ok = !ec;
+    }
+    if (!*ok) Log::Error("cannot copy the packaged file " + source + " to " + target);
+}
+
+Routine GameManager::OnExtractResource(LoadingUI* uiPtr) {
+    Ref<LoadingUI> ui(uiPtr);
+    Settings::SetInt("ExtractResource", 1);
+    (void)Settings::Save();
+    LoadingUI::ResetVaule(LoadingType::FristOpen);
+    if (ui) ui->isLoadOnceOver = true;
+    co_await NextFrame{};
+
+    const std::string dataPath = Util::DataPath();
+    const std::string resPath = Util::AppContentPath();
+    std::error_code ec;
+    if (fs::exists(dataPath, ec)) fs::remove_all(dataPath, ec);
+    fs::create_directories(dataPath, ec);
+
+    for (const std::string& name : AppConst::CopyFiles) {
+        std::string source = resPath + name, target = dataPath + name;
+        fs::remove(target, ec);
+        std::string message = "正在拷贝文件:>" + source + " to " + target;
+        Log::Info(message);
+        Notify(message);
+        bool ok = false;
+        co_await CopyPackaged(source, target, &ok);
+        if (!ok) {
+            FailUpdate(ui.Get(), true);
+            co_return;
+        }
+        co_await EndOfFrame{};
+    }
+    fs::create_directories(dataPath + "data", ec);
+    fs::create_directories(dataPath + "Resources", ec);
+
+    std::vector<std::string> lines = ReadLines(dataPath + "zip.txt");
+    std::vector<std::string> names;
+    const size_t count = lines.size();
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& line = lines[i];
+        // Archive names come from the package: one that would land outside the data folder is refused.
+        auto target = SafePath::Resolve(dataPath, line);
+        if (!target || line.empty()) {
+            Log::Error("zip.txt names an archive outside the data folder: " + SafePath::Printable(line));
+            FailUpdate(ui.Get(), true);
+            co_return;
+        }
+        names.push_back(line);
+        std::string source = resPath + line;
+        Log::Info("正在copy文件:>" + source);
+        fs::create_directories(fs::path(*target).parent_path(), ec);
+        bool ok = false;
+        co_await CopyPackaged(source, *target, &ok);
+        if (!ok) {
+            FailUpdate(ui.Get(), true);
+            co_return;
+        }
+        if (ui) ui->SetValue(std::min(1.0f, static_cast<float>(i) / static_cast<float>(count) * 0.2f));
+        co_await EndOfFrame{};
+    }
+
+    auto run = UpdateSupport::StartUnzip(names, 0.8, 0.2);
+    while (!run->finished && !run->failed) {
+        if (double p = run->progress.load(); ui && p >= 0) ui->SetValue(static_cast<float>(p));
+        co_await EndOfFrame{};
+    }
+    if (!run->finished) {
+        FailUpdate(ui.Get(), true);
+        co_return;
+    }
+    summary().extractedArchives += static_cast<int>(names.size());
+
+    std::string message = "解包完成!!!";
+    if (ui) ui->SetValue(1);
+    Notify(message);
+    co_await WaitSeconds{0.1};
+    message.clear();
+    Settings::SetInt("ExtractResource", 0);
+    Settings::SetInt("UpdateResource", 0);
+    Settings::SetInt("AppVersion", AppConst::Version);
+    (void)Settings::Save();
+    while (ui && !ui->isLoadOnceOver) co_await EndOfFrame{};
+    StartCoroutine(OnUpdateResource(ui.Get()));
+}
+
+}  // namespace quendra

@@ -1,0 +1,25 @@
+// Game manager hooks.
+#include "update/game_manager_hooks.h"
+
+namespace quendra {
+namespace {
+struct Hooks {
+    std::function<void()> creation, afterUpdate, destroy;
+};
+Hooks& H() {
+    static Hooks h;
+    return h;
+}
+void Run(const std::function<void()>& fn) {
+    if (fn) fn();
+}
+}  // namespace
+
+void GameManagerHooks::SetCreation(std::function<void()> fn) { H().creation = std::move(fn); }
+void GameManagerHooks::SetAfterUpdate(std::function<void()> fn) { H().afterUpdate = std::move(fn); }
+void GameManagerHooks::SetDestroy(std::function<void()> fn) { H().destroy = std::move(fn); }
+void GameManagerHooks::RunCreation() { Run(H().creation); }
+void GameManagerHooks::RunAfterUpdate() { Run(H().afterUpdate); }
+void GameManagerHooks::RunDestroy() { Run(H().destroy); }
+
+}  // namespace quendra

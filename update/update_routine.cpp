@@ -1,0 +1,354 @@
+// The content update: quick pack or file-by-file by MD5, then the content start.
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/net/web_request.h"
+#include "engine/ui/ui_label.h"
+#include "framework/facade.h"
+#include "framework/noti_const.h"
+#include "framework/util.h"
+#include "update/down_load_helper.h"
+#include "update/game_manager.h"
+#include "update/loading_ui.h"
+#include "update/safe_path.h"
+#include "update/un_zip_manager.h"
+#include "update/update_support.h"
+
+namespace quendra {
+namespace fs = std::filesystem;
+using namespace UpdateSupport;
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void Notify(const std::string& text) { AppFacade::Instance().SendMessageCommand(NotiConst::UPDATE_MESSAGE, text); }
+
+bool StageBusy(const Ref<LoadingUI>& ui, std::initializer_list<LoadingType> types) {
+    if (!ui || ui->isLoadOnceOver) return false;
+    return std::find(types.begin(), types.end(), ui->MyType) != types.end();
+}
+
+void ShowInfo(const Ref<LoadingUI>& ui, bool shown, const std::string& text = {}) {
+    if (!ui || !ui->InfoLabel) return;
+    ui->InfoLabel->gameObject()->SetActive(shown);
+    if (shown) ui->InfoLabel->SetText(text);
+}
+
+// Part files left by a download that a kill cut short are never content.
+void RemovePartFiles(const std::string& root) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".part") fs::remove(it->path(), ec);
+}
+
+struct Fetch {
+    std::shared_ptr<WebRequest> req;
+    bool failed() const { return !req->ok(); }
+};
+
+}  // namespace
+
+Routine GameManager::OnUpdateResource(LoadingUI* uiPtr) {
+    Ref<LoadingUI> ui(uiPtr);
+    ClearDownloads();
+    if (updateUrl.empty()) co_return;
+    LoadingUI::ResetVaule(LoadingType::Check);
+    if (ui) ui->isLoadOnceOver = true;
+    co_await NextFrame{};
+
+    const std::string dataPath = Util::DataPath();
+    const std::string url = updateUrl;
+    const std::string stamp = TimeStamp(std::time(nullptr));
+    bool isUpdate = false;
+    int subVersion = 0;
+    std::string targetQuickPath;
+    auto fetch = [](const std::string& address) { return WebRequest::Get(address); };
+    auto done = [](const std::shared_ptr<WebRequest>& r) { return WaitFor(r); };
+
+    if (Settings::GetInt("UpdateResource") == 1) {
+        isUpdate = true;
+        subVersion = Settings::GetInt("UpdateSubVersion");
+        targetQuickPath = Settings::GetString("TargetQuickPath");
+        RemovePartFiles(dataPath);
+    } else if (!fs::exists(dataPath + "version.txt")) {
+        isUpdate = true;
+    } else {
+        auto req = fetch(url + "version.txt?v=" + stamp);
+        co_await done(req);
+        if (!req->ok()) {
+            Log::Error("update: " + req->url() + " failed: " + req->error());
+            FailUpdate(ui.Get(), false);
+            co_return;
+        }
+        int newVersion = ParseVersion(req->text());
+        int oldVersion = ParseVersion(ReadText(dataPath + "version.txt"));
+        if (newVersion > oldVersion) {
+            isUpdate = true;
+            targetQuickPath = std::to_string(newVersion) + "_" + std::to_string(oldVersion);
+            subVersion = newVersion - oldVersion;
+            Settings::SetInt("UpdateSubVersion", subVersion);
+            Settings::SetString("TargetQuickPath", targetQuickPath);
+        }
+    }
+
+    if (!isUpdate) {
+        summary().current = true;
+        if (ui) ui->SetValue(1);
+        while (StageBusy(ui, {LoadingType::Check})) co_await NextFrame{};
+        Settings::SetInt("UpdateSubVersion", 0);
+        Settings::SetInt("UpdateResource", 0);
+        (void)Settings::Save();
+        StartContent(ui.Get());
+        co_return;
+    }
+
+    Settings::SetInt("UpdateResource", 1);
+    (void)Settings::Save();
+    bool isquickUpdate = false;
+    if (subVersion >= 1) {
+        auto req = fetch(url + "quickList.txt?v=" + stamp);
+        co_await done(req);
+        if (!req->ok()) {
+            Log::Error("update: " + req->url() + " failed: " + req->error());
+            FailUpdate(ui.Get(), false);
+            co_return;
+        }
+        for (const auto& name : TrimmedLines(req->text()))
+            if (name == targetQuickPath) isquickUpdate = true;
+    }
+
+    if (isquickUpdate) {
+        summary().quickUpdate = true;
+        if (ui) ui->SetValue(1);
+        while (StageBusy(ui, {LoadingType::Check})) co_await NextFrame{};
+        LoadingUI::ResetVaule(LoadingType::QuickUpdata);
+        const std::string packUrl = url + targetQuickPath + "/";
+        const std::string listUrl = packUrl + "quick.txt?v=" + stamp;
+        Log::Warning("LoadUpdate---->>>" + listUrl);
+        auto req = fetch(listUrl);
+        co_await done(req);
+        if (!req->ok()) {
+            Log::Error("update: " + listUrl + " failed: " + req->error());
+            FailUpdate(ui.Get(), false);
+            co_return;
+        }
+        std::error_code ec;
+        fs::create_directories(dataPath, ec);
+        std::vector<std::string> names;
+        for (const auto& name : TrimmedLines(req->text())) {
+            if (!SafePath::Resolve(dataPath, name)) {
+                Log::Error("quick.txt names an archive outside the data folder: " + SafePath::Printable(name));
+                FailUpdate(ui.Get(), false);
+                co_return;
+            }
+            names.push_back(name);
+        }
+        ShowInfo(ui, true);
+        const size_t n = names.size();
+        std::string folder = dataPath.substr(0, dataPath.size() - 1);
+        for (size_t i = 0; i < n; ++i) {
+            auto helper = std::make_unique<DownLoadHelper>();
+            auto target = fs::path(*SafePath::Resolve(dataPath, names[i]));
+            fs::create_directories(target.parent_path(), ec);
+            helper->AsyDownLoad(packUrl + names[i] + "?v=" + stamp, target.parent_path().string(),
+                                target.filename().string());
+            while (!helper->isFinish()) {
+                if (helper->isFailed()) {
+                    Log::Error("update: the quick pack archive " + names[i] + " failed to download");
+                    FailUpdate(ui.Get(), true);
+                    co_return;
+                }
+                float p = std::min(1.0f, static_cast<float>(i + 1) / static_cast<float>(n) * (helper->GetProgress() * 0.5f));
+                if (ui) ui->SetValue(p);
+                char info[128];
+                std::snprintf(info, sizeof info, "%zu/%zu (%.2fMB/%.2fMB)", i + 1, n, helper->GetDownLoadLengthM(),
+                              helper->GetFileLengthM());
+                ShowInfo(ui, true, info);
+                co_await EndOfFrame{};
+            }
+            summary().downloadedFiles += 1;
+            summary().downloadedBytes += helper->downLoadedBytes();
+        }
+        (void)folder;
+        ShowInfo(ui, false);
+        co_await EndOfFrame{};
+        auto run = StartUnzip(names, 0.5, 0.5);
+        while (!run->finished && !run->failed) {
+            if (double p = run->progress.load(); ui && p >= 0) ui->SetValue(static_cast<float>(p));
+            co_await EndOfFrame{};
+        }
+        if (!run->finished) {
+            FailUpdate(ui.Get(), true);
+            co_return;
+        }
+        summary().extractedArchives += static_cast<int>(n);
+        if (ui) ui->SetValue(1);
+        while (StageBusy(ui, {LoadingType::QuickUpdata})) co_await NextFrame{};
+    } else {
+        summary().fullUpdate = true;
+        const std::string listUrl = url + "files.txt?v=" + stamp;
+        Log::Warning("LoadUpdate---->>>" + listUrl);
+        auto req = fetch(listUrl);
+        co_await done(req);
+        if (!req->ok()) {
+            Log::Error("update: " + listUrl + " failed: " + req->error());
+            FailUpdate(ui.Get(), false);
+            co_return;
+        }
+        const std::string reply = req->text();
+        std::error_code ec;
+        fs::create_directories(dataPath, ec);
+        std::vector<std::string> lines;
+        for (size_t start = 0;;) {
+            size_t lf = reply.find('\n', start);
+            lines.push_back(reply.substr(start, lf == std::string::npos ? std::string::npos : lf - start));
+            if (lf == std::string::npos) break;
+            start = lf + 1;
+        }
+        const float total = static_cast<float>(lines.size());
+        std::vector<std::pair<std::string, std::string>> canUpdates;
+        // An entry whose path would leave the data folder is refused before anything is written.
+        auto local = [&](const std::string& path) -> std::optional<std::string> {
+            auto resolved = SafePath::Resolve(dataPath, Trim(path));
+            if (!resolved || Trim(path).empty()) {
+                Log::Error("files.txt names a file outside the data folder: " + SafePath::Printable(path));
+                return std::nullopt;
+            }
+            return resolved;
+        };
+        auto needed = [&](const std::string& file, const std::string& digest) {
+            if (!fs::exists(file)) return true;
+            summary().verifiedFiles += 1;
+            auto md5 = Util::TryMd5File(file);
+            return !md5 || Trim(digest) != *md5;
+        };
+        const bool haveList = fs::exists(dataPath + "files.txt");
+        if (haveList) {
+            std::map<std::string, std::string> installed;
+            {
+                std::ifstream in(dataPath + "files.txt", std::ios::binary);
+                std::string line;
+                while (std::getline(in, line)) {
+                    if (!line.empty() && line.back() == '\r') line.pop_back();
+                    auto bar = line.find('|');
+                    // A damaged installed list only costs a check by MD5; it never stops the update.
+                    if (bar == std::string::npos) {
+                        if (!line.empty()) Log::Warning("installed files.txt: a line without '|' is ignored");
+                        continue;
+                    }
+                    auto rest = line.substr(bar + 1);
+                    installed[line.substr(0, bar)] = rest.substr(0, rest.find('|'));
+                }
+            }
+            std::vector<std::pair<std::string, std::string>> changed;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (ui) ui->SetValue(std::min(1.0f, static_cast<float>(i) * 0.2f / total));
+                if (lines[i].empty()) continue;
+                auto bar = lines[i].find('|');
+                std::string path = lines[i].substr(0, bar);
+                std::string digest = bar == std::string::npos ? "" : lines[i].substr(bar + 1);
+                digest = digest.substr(0, digest.find('|'));
+                auto it = installed.find(path);
+                if (it == installed.end() || it->second != digest) changed.emplace_back(path, digest);
+            }
+            for (size_t j = 0; j < changed.size(); ++j) {
+                if (ui) ui->SetValue(std::min(1.0f, static_cast<float>(j) * 0.8f / total + 0.201f));
+                auto file = local(changed[j].first);
+                if (!file) {
+                    FailUpdate(ui.Get(), false);
+                    co_return;
+                }
+                fs::create_directories(fs::path(*file).parent_path(), ec);
+                std::string fileUrl = url + EscapeUrl(changed[j].first) + "?v=" + stamp;
+                if (needed(*file, changed[j].second)) canUpdates.emplace_back(fileUrl, *file);
+                co_await EndOfFrame{};
+            }
+        } else {
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (ui) ui->SetValue(std::min(1.0f, static_cast<float>(i) / total));
+                if (lines[i].empty()) continue;
+                auto bar = lines[i].find('|');
+                std::string path = lines[i].substr(0, bar);
+                std::string digest = bar == std::string::npos ? "" : lines[i].substr(bar + 1);
+                digest = digest.substr(0, digest.find('|'));
+                auto file = local(path);
+                if (!file) {
+                    FailUpdate(ui.Get(), false);
+                    co_return;
+                }
+                fs::create_directories(fs::path(*file).parent_path(), ec);
+                std::string fileUrl = url + EscapeUrl(path) + "?v=" + stamp;
+                if (needed(*file, digest)) {
+                    fs::remove(*file, ec);
+                    canUpdates.emplace_back(fileUrl, *file);
+                }
+                co_await EndOfFrame{};
+            }
+        }
+        if (ui) ui->SetValue(1);
+        if (!canUpdates.empty()) {
+            // The installed version advances only once every other file is in place, so a run cut
+            // short can never look current.
+            std::stable_partition(canUpdates.begin(), canUpdates.end(), [&](const auto& p) {
+                return fs::path(p.second).filename() != "version.txt";
+            });
+            while (StageBusy(ui, {LoadingType::Check})) co_await NextFrame{};
+            LoadingUI::ResetVaule(LoadingType::Updata);
+            co_await NextFrame{};
+            ShowInfo(ui, true);
+            const size_t count = canUpdates.size();
+            for (size_t k = 0; k < count; ++k) {
+                const auto& [fileUrl, file] = canUpdates[k];
+                Log::Info(fileUrl);
+                Notify("downloading>>" + fileUrl);
+                BeginDownload(fileUrl, file);
+                while (!IsDownOK(file)) {
+                    if (IsDownFailed(file)) {
+                        Log::Error("update: " + fileUrl + " failed to download");
+                        FailUpdate(ui.Get(), true);
+                        co_return;
+                    }
+                    if (ui) ui->SetValue(std::min(1.0f, static_cast<float>(k) / static_cast<float>(count)));
+                    ShowInfo(ui, true, std::to_string(k + 1) + "/" + std::to_string(count));
+                    co_await EndOfFrame{};
+                }
+                summary().downloadedFiles += 1;
+                summary().downloadedBytes += static_cast<long long>(fs::file_size(file, ec));
+            }
+            ShowInfo(ui, false);
+            co_await EndOfFrame{};
+            Notify("更新完成!!");
+            if (ui) ui->SetValue(1);
+            {
+                // Replaced whole or not at all: a kill mid-write must not leave half a list.
+                std::ofstream out(dataPath + "files.txt.tmp", std::ios::binary | std::ios::trunc);
+                out.write(reply.data(), static_cast<std::streamsize>(reply.size()));
+            }
+            fs::rename(dataPath + "files.txt.tmp", dataPath + "files.txt", ec);
+            co_await EndOfFrame{};
+        }
+    }
+
+    Settings::SetInt("UpdateSubVersion", 0);
+    Settings::SetInt("UpdateResource", 0);
+    (void)Settings::Save();
+    while (StageBusy(ui, {LoadingType::Check, LoadingType::Updata})) co_await NextFrame{};
+    StartContent(ui.Get());
+}
+
+}  // namespace quendra
