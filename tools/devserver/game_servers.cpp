@@ -66,7 +66,7 @@ std::unique_ptr<GameServers> GameServers::Start(const std::string& configPath, s
         if (!impl.game) return nullptr;
         // The library listens with a backlog of 5: a burst of requests would wait out SYN retries.
         int listenSocket = -1;
-        impl.http->set_socket_options([&listenSocket](httplib::socket_t sock) {
+        impl.http->set_socket_options([&listenSocket](socket_t sock) {
             httplib::default_socket_options(sock);
             if (listenSocket < 0) listenSocket = sock;
         });
