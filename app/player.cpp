@@ -14,6 +14,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "framework/shell_setup.h"
+#include "update/game_manager.h"
 
 namespace quendra {
 
@@ -25,6 +26,8 @@ int RunPlayer(const PlayerOptions& o) {
         std::fprintf(stderr, "quendra: %s\n", error.c_str());
         return 2;
     }
+    GameManager::autoRetries = o.autoRetry;
+    GameManager::summary() = {};
     SceneManager::LoadScene("main");
     if (SceneManager::LoadCount() == 0) {
         std::fprintf(stderr, "quendra: the package has no scene \"main\" among its built-in resources\n");
@@ -59,11 +62,22 @@ int RunPlayer(const PlayerOptions& o) {
             std::this_thread::sleep_until(target);
         }
     }
-    Log::Info("player: stopped after " + std::to_string(frame) + " frames, " +
-              std::to_string(Time::realtimeSinceStartup()) + " s" +
-              (Application::quitRequested() ? " (the application quit)" : ""));
+    const auto& s = GameManager::summary();
+    const bool started = GameManager::initialize;
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "summary: %s; extracted %d archives; %s update: downloaded %d files (%lld bytes), verified %d; "
+                  "%d failures; %ld frames in %.2f s%s",
+                  started ? "the game scripts started" : "the game scripts did not start", s.extractedArchives,
+                  s.quickUpdate ? "quick" : s.fullUpdate ? "full" : s.current ? "no (content current)" : "no",
+                  s.downloadedFiles, s.downloadedBytes, s.verifiedFiles, s.failures, frame, Time::realtimeSinceStartup(),
+                  Application::quitRequested() ? " (the application quit)" : "");
+    Log::Info(line);
+    std::printf("%s\n", line);
+    std::fflush(stdout);
     ShellSetup::Close();
-    return 0;
+    // A pipeline that gave up before the scripts started is a failed run.
+    return !started && s.failures > 0 ? 3 : 0;
 }
 
 }  // namespace quendra

@@ -7,7 +7,7 @@ namespace quendra {
 
 const char* PlayerUsage() {
     return "usage: quendra run --app <package .apk or folder> --data <persistent folder> [--host <host profile .json>]"
-           " [--frames N] [--fast] [--dt S] [--log FILE] [--message FRAME:Method[:arg]]\n"
+           " [--frames N] [--fast] [--dt S] [--log FILE] [--auto-retry N] [--message FRAME:Method[:arg]]\n"
            "       quendra script FILE.lua [--app ...] [--data ...] [--host ...] [--frames N] [--dt S] [--log FILE]";
 }
 
@@ -75,6 +75,14 @@ std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, std::stri
                 error = "--frames needs a whole number, got " + v;
                 return std::nullopt;
             }
+        } else if (a == "--auto-retry") {
+            if (!value(v)) return std::nullopt;
+            long n = 0;
+            if (!ParseLong(v, n) || n > 1000) {
+                error = "--auto-retry needs a whole number of retries, got " + v;
+                return std::nullopt;
+            }
+            o.autoRetry = static_cast<int>(n);
         } else if (a == "--dt") {
             if (!value(v)) return std::nullopt;
             if (!ParseDouble(v, o.dt)) {

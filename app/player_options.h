@@ -23,6 +23,7 @@ struct PlayerOptions {
     long frames = -1;  // -1: until the application quits
     double dt = 0;     // fixed frame time; 0: real clock (or 1/frame rate with --fast)
     bool fast = false;
+    int autoRetry = 0;  // failed updates retried without asking
     std::vector<HostMessageAt> messages;
 };
 

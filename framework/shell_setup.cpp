@@ -25,8 +25,12 @@
 #include "update/thread_manager.h"
 #include "engine/assets/content_components.h"
 #include "audio/audio_setup.h"
+#include "platform/vedie_enum.h"
 #include "platform/vedio_tool.h"
 #include "resources/resources_setup.h"
+#include "audio/music_msg.h"
+#include "update/loading_startup.h"
+#include "update/loading_startup_media.h"
 
 namespace quendra {
 namespace fs = std::filesystem;
@@ -43,6 +47,14 @@ void ShellSetup::RegisterComponents() {
     RegisterVideoComponents();
     OpenUpdateDownloads();
     OpenGameManager();
+    OpenLoadingStartup();
+    SetLoadingStartupMedia({
+        [](std::function<void()> done) {
+            Vedio::VedioTool::PlayVedio(static_cast<int>(Vedio::VedieEnum::PV), 0, std::move(done));
+        },
+        [] {
+            if (MusicMsg* m = MusicMsg::Instance()) m->PlayerLoadingAudioEffect();
+        }});
 }
 
 bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {

@@ -1,14 +1,63 @@
 #!/usr/bin/env bash
-# The main job: builds the player and the demo package, then boots the demo game.
+# The main job: builds the player, the packer and the development servers, makes demo content
+# version 1 (the package) and version 2 (an update tree), starts quendra-devserver on loopback and
+# boots the demo game on a fresh data folder: start-up sequence, extraction, the update (a quick
+# pack, or file by file with --full), the Lua start, the main scene, until "Game"."OnInitOK".
+# A second run on the same data folder finds the content current.
+#   scripts/demo.sh [--full]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode=quick
+[ "${1:-}" = "--full" ] && mode=full
 scripts/install-deps.sh
-scripts/build.sh release
-bin=build/release/bin
+if [ -z "${QUENDRA_BIN:-}" ]; then scripts/build.sh release; fi
+bin=${QUENDRA_BIN:-build/release/bin}
 out=build/demo
 rm -rf "$out"
 mkdir -p "$out"
-"$bin/quendra-pack" package --builtin content/demo/builtin --out "$out/demo.apk"
-"$bin/quendra" run --app "$out/demo.apk" --data "$out/data" --host content/demo/host.json --frames 120 --fast \
-  --log "$out/player.log"
-echo "demo: log in $out/player.log"
+
+echo "demo: packing content version 1 and 2"
+scripts/make-demo-assets.sh "$out/assets-src" >/dev/null
+cp -R content/demo/lua "$out/lua-v2"
+sed -i 's/Game.contentVersion = "1"/Game.contentVersion = "2"/' "$out/lua-v2/Logic/Game.lua"
+for v in 1 2; do
+  lua=content/demo/lua
+  [ "$v" = 2 ] && lua="$out/lua-v2"
+  "$bin/quendra-pack" bundles "$out/assets-src" "$out/v$v" >/dev/null
+  "$bin/quendra-pack" lua "$lua" "$out/v$v" >/dev/null
+  echo "$v" > "$out/v$v/version.txt"
+done
+"$bin/quendra-pack" package --data "$out/v1" --builtin content/demo/builtin --out "$out/demo.apk"
+quick=()
+[ "$mode" = quick ] && quick=(--quick)
+"$bin/quendra-pack" update --from "$out/v1" --to "$out/v2" --out "$out/update" "${quick[@]}"
+
+cat > "$out/devserver.json" <<JSON
+{
+  "port": 0,
+  "login_server": {"web_urls": ["{base}"], "server": 1, "isExamine": 0, "everyParam": "demo"},
+  "hotfix": {"tree": "update", "android_version": "1.0.0", "android_isForce": 0, "notice": "Welcome to the Quendra demo"},
+  "login": {"accounts": ["1001"], "error_code": 3001},
+  "trees": {"update": "update"}
+}
+JSON
+"$bin/quendra-devserver" --config "$out/devserver.json" > "$out/devserver.out" 2> "$out/devserver.err" &
+server=$!
+trap 'kill $server 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  [ -s "$out/devserver.out" ] && break
+  sleep 0.1
+done
+base=$(head -n 1 "$out/devserver.out")
+echo "demo: quendra-devserver listening on $base"
+sed "s#http://127.0.0.1:6060/#${base}#; s#http://127.0.0.1:6061/#${base}#" content/demo/host.json > "$out/host.json"
+
+run() {
+  "$bin/quendra" run --app "$out/demo.apk" --data "$out/data" --host "$out/host.json" --fast --frames 20000 \
+    --auto-retry 2 --log "$out/$1.log"
+}
+echo "demo: first run on a fresh data folder ($mode update)"
+run first
+echo "demo: second run on the same data folder"
+run second
+echo "demo: logs in $out/first.log and $out/second.log"

@@ -37,6 +37,7 @@
 #include "update/loading_spine_ctrl.h"
 #include "update/loading_startup.h"
 #include "update/loading_startup_media.h"
+#include "update/loading_startup_support.h"
 #include "update/loading_ui.h"
 #include "update/should_struct.h"
 
@@ -215,6 +216,23 @@ TEST_F(LoadingStartupTest, EmptyLoginServerListKeepsTheScreenWaiting) {
     EXPECT_EQ(ui_->MyType, LoadingType::WaitNetWork);
     EXPECT_TRUE(Startup()->nwk.isFinish);  // nothing was ever asked
     EXPECT_EQ(finished_, 0);
+}
+
+TEST_F(LoadingStartupTest, WithoutAVideoPlayerTheStartGoesOn) {
+    SetLoadingStartupMedia({});
+    Open();
+    ASSERT_TRUE(RunToNetwork());
+    EXPECT_EQ(MoviePlayer::playCount(), 0);
+    EXPECT_EQ(music_, 0);
+}
+
+TEST(StartupSupportTest, HostValuesStayOneQueryValueAndOnlyWebAddressesOpen) {
+    EXPECT_EQ(startup_support::QueryEscape("demo-1.2_x~"), "demo-1.2_x~");
+    EXPECT_EQ(startup_support::QueryEscape("a&b=c d#"), "a%26b%3Dc%20d%23");
+    EXPECT_EQ(startup_support::QueryEscape("渠道"), "%E6%B8%A0%E9%81%93");
+    for (const char* ok : {"http://a/", "HTTPS://a/b"}) EXPECT_TRUE(startup_support::IsWebAddress(ok)) << ok;
+    for (const char* bad : {"", "file:///x", "javascript:alert(1)", "intent://x", "http:/a", " http://a/"})
+        EXPECT_FALSE(startup_support::IsWebAddress(bad)) << bad;
 }
 
 TEST_F(LoadingStartupTest, ExaminationModeKeepsTheDecorationsHidden) {

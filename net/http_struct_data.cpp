@@ -1,0 +1,51 @@
+// Request records and web statuses.
+#include "net/http_struct_data.h"
+
+namespace quendra {
+
+const char* WebExceptionStatusName(WebExceptionStatus status) {
+    switch (status) {
+        case WebExceptionStatus::Success: return "Success";
+        case WebExceptionStatus::NameResolutionFailure: return "NameResolutionFailure";
+        case WebExceptionStatus::ConnectFailure: return "ConnectFailure";
+        case WebExceptionStatus::ReceiveFailure: return "ReceiveFailure";
+        case WebExceptionStatus::SendFailure: return "SendFailure";
+        case WebExceptionStatus::PipelineFailure: return "PipelineFailure";
+        case WebExceptionStatus::RequestCanceled: return "RequestCanceled";
+        case WebExceptionStatus::ProtocolError: return "ProtocolError";
+        case WebExceptionStatus::ConnectionClosed: return "ConnectionClosed";
+        case WebExceptionStatus::TrustFailure: return "TrustFailure";
+        case WebExceptionStatus::SecureChannelFailure: return "SecureChannelFailure";
+        case WebExceptionStatus::ServerProtocolViolation: return "ServerProtocolViolation";
+        case WebExceptionStatus::KeepAliveFailure: return "KeepAliveFailure";
+        case WebExceptionStatus::Pending: return "Pending";
+        case WebExceptionStatus::Timeout: return "Timeout";
+        case WebExceptionStatus::ProxyNameResolutionFailure: return "ProxyNameResolutionFailure";
+        case WebExceptionStatus::UnknownError: return "UnknownError";
+        case WebExceptionStatus::MessageLengthLimitExceeded: return "MessageLengthLimitExceeded";
+        case WebExceptionStatus::CacheEntryNotFound: return "CacheEntryNotFound";
+        case WebExceptionStatus::RequestProhibitedByCachePolicy: return "RequestProhibitedByCachePolicy";
+        case WebExceptionStatus::RequestProhibitedByProxy: return "RequestProhibitedByProxy";
+    }
+    return "UnknownError";
+}
+
+bool HttpStructData::Raise(std::mutex& lock, int to, std::optional<WebError> web, std::optional<OtherError> other) {
+    std::lock_guard guard(lock);
+    const int current = state.load(std::memory_order_relaxed);
+    if (current > kWaiting || current >= to) return false;
+    if (web) e = std::move(web);
+    if (other) se = std::move(other);
+    state.store(to, std::memory_order_release);
+    return true;
+}
+
+bool HttpStructData::RaiseReceived(std::mutex& lock, std::vector<std::uint8_t> reply) {
+    std::lock_guard guard(lock);
+    if (state.load(std::memory_order_relaxed) > kWaiting) return false;
+    realData = std::move(reply);
+    state.store(kReceived, std::memory_order_release);
+    return true;
+}
+
+}  // namespace quendra

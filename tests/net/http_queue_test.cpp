@@ -1,0 +1,187 @@
+// The HTTP request queue against the development game endpoint: bodies, replies, error codes,
+// the reply budget, delivery order, reset, and many requests at once.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "net/zu_ridozi.h"
+#include "socket_game_servers.h"
+
+namespace quendra {
+namespace {
+
+using json = nlohmann::json;
+using namespace std::chrono_literals;
+
+std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+std::string Int32(std::int32_t v) {
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff);
+    return out;
+}
+
+class HttpQueueTest : public test::NetScriptTest {
+protected:
+    void SetUp() override {
+        NetScriptTest::SetUp();
+        World::Get().SetMaximumDeltaTime(1.0);
+    }
+    void TearDown() override {
+        World::Get().SetMaximumDeltaTime(1.0 / 3.0);
+        Time::SetTimeScale(1);
+        NetScriptTest::TearDown();
+    }
+    // Frames until `n` deliveries (replies or errors) arrived, then a few more to catch extras.
+    bool Deliveries(int n, double dt = 0.001) {
+        bool ok = test::RunFramesUntil([&] { return Count("calls") + Count("errors") >= n; }, dt, 30s);
+        for (int i = 0; i < 5; ++i) World::Get().Tick(dt);
+        return ok;
+    }
+};
+
+TEST_F(HttpQueueTest, RepliesReachTheScriptsUnscrambled) {
+    test::GameServerProcess data(json{{"game_http", {{"commands", {{"2001", {{"data", "answer"}}}, {"2004", {{"data", ""}}}}}}}});
+    test::GameServerProcess whole(json{{"game_http", {{"echo", "body"}}}});
+    ASSERT_TRUE(data.ok() && whole.ok());
+    NetWorkConfig::server_urls[0] = data.httpUrl;
+    NetWorkConfig::server_urls[2] = whole.httpUrl;
+    CommonUseConfig::UID = 4321;
+    NetWorkConfig::token = "tok-1";
+
+    struct Case {
+        const char* name;
+        int cmd;
+        std::string data;
+        int server;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"echo", 1001, "hello", 0, "hello"},
+        {"by command", 2001, "ignored", 0, "answer"},
+        {"empty reply", 2004, "x", 0, ""},
+        {"header as sent", 1002, "data", 2, Int32(1002) + Int32(4321) + Int32(5) + "tok-1" + "data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("calls = {}");
+        Run("Quendra.ZURidozi.act(" + std::to_string(c.cmd) + ", '" + c.data + "', " + std::to_string(c.server) +
+            ", true)");
+        EXPECT_EQ(NetWorkPanelUI::isHttpShow.load(), 1);
+        ASSERT_TRUE(Deliveries(1));
+        ASSERT_EQ(Count("calls"), 1);
+        EXPECT_EQ(Eval("calls[1].body").ToString(), c.reply);
+        EXPECT_FALSE(Eval("calls[1].sync").ToBoolean());
+        EXPECT_EQ(Eval("calls[1].cmd").ToInteger(), 0);
+        EXPECT_EQ(NetWorkPanelUI::isHttpShow.load(), 0);
+        EXPECT_EQ(NetWorkMsg::Instance().Pending(), 0u);
+    }
+    EXPECT_EQ(Count("errors"), 0);
+}
+
+TEST_F(HttpQueueTest, FailuresGiveRequestErrorCodesOnce) {
+    test::GameServerProcess server(json{{"game_http", {{"commands", {{"2002", {{"status", 500}}}}}}}});
+    ASSERT_TRUE(server.ok());
+    NetWorkConfig::server_urls[0] = server.httpUrl;
+    NetWorkConfig::server_urls[1] = "http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort()) + "/MainServer/Access";
+    NetWorkConfig::server_urls[2] = "file:///etc/hostname";
+    NetWorkConfig::server_urls[3] = "http://[::1";
+
+    struct Case {
+        const char* name;
+        int server;
+        int cmd;
+        int code;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"HTTP error status", 0, 2002, 7, "Status:ProtocolError"},
+        {"nobody listening", 1, 1, 2, "Status:ConnectFailure"},
+        {"not a web address", 2, 1, -1, "Source :libcurl"},
+        {"malformed address", 3, 1, -1, "Source :libcurl"},
+        {"unknown server id", 9, 1, -1, "this serverid is not found"},
+        {"negative server id", -1, 1, -1, "this serverid is not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("errors = {}");
+        LogCapture log;
+        ZURidozi::act(c.cmd, Bytes("body"), c.server, true);
+        ASSERT_TRUE(Deliveries(1));
+        ASSERT_EQ(Count("errors"), 1);
+        EXPECT_EQ(Eval("errors[1]").ToInteger(), c.code);
+        EXPECT_TRUE(log.Contains(c.log));
+        EXPECT_EQ(NetWorkPanelUI::isHttpShow.load(), 0);
+    }
+    EXPECT_EQ(Count("calls"), 0);
+}
+
+TEST_F(HttpQueueTest, AReplyAfterTheRealTimeBudgetGivesOneTimeout) {
+    test::GameServerProcess server(json{{"game_http", {{"commands", {{"2003", {{"delay_ms", 1500}}}}}}}});
+    ASSERT_TRUE(server.ok());
+    NetWorkConfig::server_urls[0] = server.httpUrl;
+    // A stopped game clock does not stop the budget.
+    for (float scale : {1.0f, 0.0f}) {
+        SCOPED_TRACE(scale);
+        Time::SetTimeScale(scale);
+        Run("errors = {} calls = {}");
+        ZURidozi::act(2003, Bytes("late"), 0, false);
+        ASSERT_TRUE(test::RunFramesUntil([&] { return Count("errors") == 1; }, 0.5, 5s));
+        EXPECT_EQ(Eval("errors[1]").ToInteger(), 14);
+        test::RunFramesUntil([] { return false; }, 0.5, 2s);  // the reply comes and is ignored
+        EXPECT_EQ(Count("errors"), 1);
+        EXPECT_EQ(Count("calls"), 0);
+    }
+}
+
+TEST_F(HttpQueueTest, RequestsFinishingInOneFrameAreDeliveredInPostingOrder) {
+    test::GameServerProcess server(json{{"game_http", {{"commands", {{"3001", {{"delay_ms", 300}, {"data", "slow"}}}}}}}});
+    ASSERT_TRUE(server.ok());
+    NetWorkConfig::server_urls[0] = server.httpUrl;
+    ZURidozi::act(3001, {}, 0, false);
+    ZURidozi::act(3002, Bytes("fast"), 0, false);
+    ASSERT_TRUE(test::WaitFor([] { return NetWorkMsg::Instance().Finished() == 2; }));
+    World::Get().Tick(1.0 / 60);
+    ASSERT_EQ(Count("calls"), 2);
+    EXPECT_EQ(Eval("calls[1].body").ToString(), "slow");
+    EXPECT_EQ(Eval("calls[2].body").ToString(), "fast");
+    EXPECT_EQ(Eval("calls[1].frame").ToInteger(), Eval("calls[2].frame").ToInteger());
+}
+
+TEST_F(HttpQueueTest, TheGameResetDropsUndeliveredRequests) {
+    test::GameServerProcess server(json{{"game_http", {{"commands", {{"3001", {{"delay_ms", 200}}}}}}}});
+    ASSERT_TRUE(server.ok());
+    NetWorkConfig::server_urls[0] = server.httpUrl;
+    NetPump::OpenSteps();
+    ZURidozi::act(3001, Bytes("a"), 0, true);
+    ZURidozi::act(1, Bytes("b"), 0, true);
+    ZURidozi::act(1, Bytes("c"), 7, true);  // already failed, not yet delivered
+    ResetSteps::RunBeforeDestroy();
+    EXPECT_EQ(NetWorkMsg::Instance().Pending(), 0u);
+    test::RunFramesUntil([] { return false; }, 1.0 / 60, 500ms);
+    EXPECT_EQ(Count("calls"), 0);
+    EXPECT_EQ(Count("errors"), 0);
+}
+
+TEST_F(HttpQueueTest, AThousandRequestsInFlight) {
+    test::GameServerProcess server(json{{"game_http", json::object()}});
+    ASSERT_TRUE(server.ok());
+    NetWorkConfig::server_urls[0] = server.httpUrl;
+    constexpr int kRequests = 1000;
+    for (int i = 0; i < kRequests; ++i) ZURidozi::act(1, Bytes(std::to_string(i)), 0, true);
+    EXPECT_EQ(NetWorkPanelUI::isHttpShow.load(), kRequests);
+    ASSERT_TRUE(Deliveries(kRequests));
+    EXPECT_EQ(Count("errors"), 0);
+    ASSERT_EQ(Count("calls"), kRequests);
+    EXPECT_TRUE(Eval(R"((function()
+        local seen = {}
+        for _, c in ipairs(calls) do seen[c.body] = (seen[c.body] or 0) + 1 end
+        for i = 0, 999 do if seen[tostring(i)] ~= 1 then return false end end
+        return true
+    end)())")
+                    .ToBoolean());
+    EXPECT_EQ(NetWorkPanelUI::isHttpShow.load(), 0);
+    EXPECT_EQ(NetWorkMsg::Instance().Pending(), 0u);
+}
+
+}  // namespace
+}  // namespace quendra

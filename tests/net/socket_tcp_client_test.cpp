@@ -1,0 +1,270 @@
+// The TCP client against the development game server: per-frame hand-off, sends, slots, closing,
+// framing errors and connect failures.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "net/socket_client_cs.h"
+#include "socket_game_servers.h"
+
+namespace quendra {
+namespace {
+
+using json = nlohmann::json;
+using SocketBase::SocketError;
+using SocketImpl::SocketClient_CS;
+using namespace std::chrono_literals;
+
+class SocketClientTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        NetWorkPanelUI::ResetForTests();
+    }
+    void TearDown() override {
+        SocketBase::SocketTcpClient::SetMaxBodySize(SocketImpl::CodeFactory::kDefaultMaxBodySize);
+        NetWorkPanelUI::ResetForTests();
+        EngineTest::TearDown();
+    }
+
+    struct Delivery {
+        int id;
+        std::string body;
+        int64_t frame;
+    };
+
+    std::unique_ptr<SocketClient_CS> MakeClient() {
+        return std::make_unique<SocketClient_CS>(
+            [this](const Protocol::Packet& p) {
+                delivered.push_back({p.Header, std::string(p.ByteBuf.begin(), p.ByteBuf.end()), Time::frameCount()});
+            },
+            [](std::int32_t) {});
+    }
+
+    // Connects and waits (without frames) for the connection or its failure.
+    bool Connect(SocketClient_CS& client, const std::string& host, std::uint16_t port, bool isHost = false) {
+        std::string error;
+        if (!client.Connect(host, port, [this](SocketError e) { reports.push_back(e); }, isHost, error)) return false;
+        return test::WaitFor(
+            [&] { return client.connectState() == 1 || client.Closed() || client.connectError() != SocketError::Success; },
+            5s);
+    }
+
+    // One frame: the engine's, then the client's hand-off as the session runs it.
+    void Frame(SocketClient_CS& client) {
+        World::Get().Tick(1.0 / 60);
+        client.MainThreadProcess();
+    }
+
+    std::vector<Delivery> delivered;
+    std::vector<SocketError> reports;
+};
+
+Protocol::Packet Make(int id, std::string body) {
+    return Protocol::Packet(id, std::vector<std::uint8_t>(body.begin(), body.end()));
+}
+
+TEST_F(SocketClientTest, PacketsOfOneBurstArriveOnConsecutiveFrames) {
+    struct Case {
+        const char* name;
+        bool byteAtATime;
+    };
+    for (const Case& c : {Case{"one write", false}, Case{"one byte at a time", true}}) {
+        SCOPED_TRACE(c.name);
+        delivered.clear();
+        reports.clear();
+        test::GameServerProcess server(json{{"game_tcp",
+                                             {{"on_connect", {{{"id", 1}, {"body", "first"}}, {{"id", 2}, {"body", ""}}}},
+                                              {"byte_at_a_time", c.byteAtATime}}}});
+        ASSERT_TRUE(server.ok());
+        auto client = MakeClient();
+        ASSERT_TRUE(Connect(*client, server.tcpHost, server.tcpPort));
+        ASSERT_TRUE(test::WaitFor([&] { return client->PendingPackets() == 2; }));
+
+        Frame(*client);
+        ASSERT_EQ(reports, std::vector<SocketError>{SocketError::Success});
+        EXPECT_EQ(client->connectState(), 2);
+        ASSERT_EQ(delivered.size(), 1u);
+        Frame(*client);
+        ASSERT_EQ(delivered.size(), 2u);
+        Frame(*client);
+        EXPECT_EQ(delivered.size(), 2u);
+        EXPECT_EQ(reports.size(), 1u);
+        EXPECT_EQ(delivered[0].id, 1);
+        EXPECT_EQ(delivered[0].body, "first");
+        EXPECT_EQ(delivered[1].id, 2);
+        EXPECT_EQ(delivered[1].body, "");
+        EXPECT_EQ(delivered[1].frame, delivered[0].frame + 1);
+    }
+}
+
+TEST_F(SocketClientTest, SendsAfterCloseAreDroppedAndClosingTwiceIsHarmless) {
+    auto idle = MakeClient();
+    idle->Send(Make(1, "never connected"));
+    EXPECT_FALSE(idle->Connected());
+    EXPECT_EQ(idle->SendSlotCount(), 0u);
+
+    test::GameServerProcess server(json{{"game_tcp", {{"echo", false}}}});
+    ASSERT_TRUE(server.ok());
+    auto client = MakeClient();
+    ASSERT_TRUE(Connect(*client, server.tcpHost, server.tcpPort));
+    client->Send(Make(10, "abc"));
+    ASSERT_TRUE(server.WaitForTcpPackets(1));
+
+    LogCapture log;
+    client->CloseSocket();
+    EXPECT_FALSE(client->Connected());
+    client->CloseSocket();
+    client->Send(Make(11, "after close"));
+    test::WaitFor([&] { return log.Count("CloseSocket") > 0; }, 2s);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(server.TcpPackets(), std::vector<std::string>{"10 3"});
+    EXPECT_EQ(client->SendSlotCount(), 0u);
+    EXPECT_EQ(log.Count("CloseSocket"), 1u);
+    Frame(*client);  // nothing reported or delivered after the owner closed it
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(SocketClientTest, PeerCloseTurnsConnectedFalse) {
+    test::GameServerProcess server(json{{"game_tcp", {{"close_after", 0}}}});
+    ASSERT_TRUE(server.ok());
+    LogCapture log;
+    auto client = MakeClient();
+    ASSERT_TRUE(Connect(*client, server.tcpHost, server.tcpPort));
+    ASSERT_TRUE(test::WaitFor([&] { return client->Closed(); }));
+    EXPECT_FALSE(client->Connected());
+    EXPECT_TRUE(log.Contains("ReceiveError  Socket is closed"));
+    EXPECT_TRUE(test::WaitFor([&] { return log.Contains("CloseSocket"); }));
+    client->Send(Make(3, "late"));
+    EXPECT_EQ(client->SendSlotCount(), 0u);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(server.TcpPackets().empty());
+}
+
+TEST_F(SocketClientTest, FinishedSendSlotsAreReused) {
+    test::GameServerProcess server(json{{"game_tcp", json::object()}});
+    ASSERT_TRUE(server.ok());
+    auto client = MakeClient();
+    ASSERT_TRUE(Connect(*client, server.tcpHost, server.tcpPort));
+    for (int i = 0; i < 40; ++i) {
+        client->Send(Make(i, "x"));
+        // The echo comes back only after the write finished.
+        ASSERT_TRUE(test::WaitFor([&] { return client->PendingPackets() == static_cast<size_t>(i + 1); }));
+    }
+    EXPECT_EQ(client->SendSlotCount(), 1u);
+
+    for (int i = 0; i < 20; ++i) client->Send(Make(100 + i, std::string(100, 'b')));
+    ASSERT_TRUE(test::WaitFor([&] { return client->PendingPackets() == 60; }));
+    EXPECT_LE(client->SendSlotCount(), 20u);
+    const size_t afterBurst = client->SendSlotCount();
+    client->Send(Make(200, "y"));
+    ASSERT_TRUE(test::WaitFor([&] { return client->PendingPackets() == 61; }));
+    EXPECT_EQ(client->SendSlotCount(), afterBurst);
+    // Frames stay whole and in order however the sends were batched.
+    for (int i = 0; i < 61; ++i) {
+        auto p = client->TakePacket();
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->Header, i < 40 ? i : i < 60 ? 100 + (i - 40) : 200);
+    }
+}
+
+TEST_F(SocketClientTest, FramingErrorsCloseTheConnectionAfterTheGoodPackets) {
+    struct Case {
+        const char* name;
+        std::int32_t badLength;
+        size_t limit;
+        size_t goodSize;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"negative length", -1, SocketImpl::CodeFactory::kDefaultMaxBodySize, 3, "negative body length"},
+        {"oversized length", 0x7fffffff, SocketImpl::CodeFactory::kDefaultMaxBodySize, 3, "body length above the maximum"},
+        {"above a lowered limit", 0, 64, 65, "body length above the maximum"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SocketBase::SocketTcpClient::SetMaxBodySize(c.limit);
+        delivered.clear();
+        json tcp = {{"on_connect", {{{"id", 5}, {"body", "ok!"}}}}};
+        if (c.badLength != 0) {
+            tcp["bad_frame_after"] = 0;
+            tcp["bad_frame_length"] = c.badLength;
+        } else {
+            tcp["on_connect"].push_back({{"id", 6}, {"body_size", c.goodSize}});
+        }
+        test::GameServerProcess server(json{{"game_tcp", tcp}});
+        ASSERT_TRUE(server.ok());
+        LogCapture log;
+        auto client = MakeClient();
+        ASSERT_TRUE(Connect(*client, server.tcpHost, server.tcpPort));
+        ASSERT_TRUE(test::WaitFor([&] { return client->Closed(); }));
+        EXPECT_FALSE(client->Connected());
+        EXPECT_TRUE(log.ContainsPart(c.log));
+        EXPECT_TRUE(test::WaitFor([&] { return log.Contains("CloseSocket"); }));
+        for (int i = 0; i < 3; ++i) Frame(*client);
+        ASSERT_EQ(delivered.size(), 1u);
+        EXPECT_EQ(delivered[0].id, 5);
+    }
+}
+
+TEST_F(SocketClientTest, ConnectOutcomes) {
+    test::GameServerProcess server(json{{"game_tcp", json::object()}});
+    ASSERT_TRUE(server.ok());
+    struct Case {
+        const char* name;
+        std::string host;
+        std::uint16_t port;
+        bool isHost;
+        SocketError report;
+    };
+    const Case cases[] = {
+        {"literal address", server.tcpHost, server.tcpPort, false, SocketError::Success},
+        {"resolved name", "localhost", server.tcpPort, true, SocketError::Success},
+        {"nobody listening", "127.0.0.1", test::ClosedLoopbackPort(), false, SocketError::ConnectionRefused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        auto client = MakeClient();
+        ASSERT_TRUE(Connect(*client, c.host, c.port, c.isHost));
+        ASSERT_TRUE(test::WaitFor([&] {
+            client->MainThreadProcess();
+            return !reports.empty();
+        }));
+        EXPECT_EQ(reports, std::vector<SocketError>{c.report});
+        EXPECT_EQ(client->Connected(), c.report == SocketError::Success);
+        client->MainThreadProcess();
+        EXPECT_EQ(reports.size(), 1u);  // reported once
+    }
+
+    auto client = MakeClient();
+    std::string error;
+    EXPECT_FALSE(client->Connect("game.example", 1, [this](SocketError e) { reports.push_back(e); }, false, error));
+    EXPECT_NE(error.find("not a literal IP address"), std::string::npos);
+}
+
+TEST_F(SocketClientTest, PlatformErrorsMapToTheScriptsNumbers) {
+    struct Case {
+        std::error_code ec;
+        SocketError error;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{}, SocketError::Success, "Success"},
+        {asio::error::connection_refused, SocketError::ConnectionRefused, "ConnectionRefused"},
+        {asio::error::host_not_found, SocketError::HostNotFound, "HostNotFound"},
+        {asio::error::timed_out, SocketError::TimedOut, "TimedOut"},
+        {asio::error::connection_reset, SocketError::ConnectionReset, "ConnectionReset"},
+        {asio::error::network_unreachable, SocketError::NetworkUnreachable, "NetworkUnreachable"},
+        {std::make_error_code(std::errc::invalid_argument), SocketError::SocketError, "SocketError"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SocketBase::ToSocketError(c.ec), c.error);
+        EXPECT_STREQ(SocketBase::SocketErrorName(c.error), c.name);
+    }
+    EXPECT_EQ(static_cast<int>(SocketError::ConnectionRefused), 10061);
+    EXPECT_EQ(static_cast<int>(SocketError::HostNotFound), 11001);
+}
+
+}  // namespace
+}  // namespace quendra
