@@ -17,6 +17,9 @@ void ShellConfig::Apply(const nlohmann::json& j) {
     if (!j.is_object()) return;
     auto& c = Get();
     if (j.contains("firstUrlHost") && j["firstUrlHost"].is_string()) c.firstUrlHost = j["firstUrlHost"].get<std::string>();
+    if (j.contains("downloadStallSeconds") && j["downloadStallSeconds"].is_number() &&
+        j["downloadStallSeconds"].get<double>() > 0)
+        c.downloadStallSeconds = j["downloadStallSeconds"].get<double>();
     if (j.contains("serverHosts")) {
         c.serverHosts = ServerHosts::FromJson(j["serverHosts"], c.serverHosts);
         NetWorkConfig::ApplyHosts(c.serverHosts);

@@ -13,6 +13,8 @@ namespace quendra {
 struct ShellConfig {
     // Host of the development login-server list address (scheme, port 6060 and path are fixed).
     std::string firstUrlHost = "127.0.0.1";
+    // A content download that receives no byte for this long fails ("downloadStallSeconds").
+    double downloadStallSeconds = 30;
     // Game-server hosts, ports and the placeholder token ("serverHosts"); applied to NetWorkConfig.
     ServerHosts serverHosts;
 

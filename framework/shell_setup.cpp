@@ -21,6 +21,7 @@
 #include "net/net_work_panel_ui.h"
 #include "update/loading_ui.h"
 #include "update/archive_password.h"
+#include "update/down_load_helper.h"
 #include "update/game_manager.h"
 #include "update/thread_manager.h"
 #include "engine/assets/content_components.h"
@@ -30,6 +31,10 @@
 #include "resources/resources_setup.h"
 #include "audio/music_msg.h"
 #include "update/loading_startup.h"
+#include "update/game_manager_hooks.h"
+#include "net/client.h"
+#include "net/net_pump.h"
+#include "net/net_work_msg.h"
 #include "update/loading_startup_media.h"
 
 namespace quendra {
@@ -48,6 +53,10 @@ void ShellSetup::RegisterComponents() {
     OpenUpdateDownloads();
     OpenGameManager();
     OpenLoadingStartup();
+    NetPump::OpenSteps();
+    GameManagerHooks::SetCreation([] { (void)NetWorkMsg::Instance(); });
+    GameManagerHooks::SetAfterUpdate([] { NetPump::AfterUpdate(); });
+    GameManagerHooks::SetDestroy([] { Variv::Net::Client::Instance().Destroy(); });
     SetLoadingStartupMedia({
         [](std::function<void()> done) {
             Vedio::VedioTool::PlayVedio(static_cast<int>(Vedio::VedieEnum::PV), 0, std::move(done));
@@ -115,6 +124,7 @@ bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {
     Settings::Open(data + "/settings.json");
     RegisterComponents();
     ShellConfig::LoadBuiltin();
+    DownLoadHelper::defaultStallTimeoutSeconds = ShellConfig::Get().downloadStallSeconds;
     return true;
 }
 

@@ -16,6 +16,7 @@ void open_net_config(LuaState& L);
 void open_resources(LuaState& L);
 void open_audio(LuaState& L);
 void open_platform(LuaState& L);
+void open_net_socket(LuaState& L);
 
 // Every folder's exports, in dependency order.
 void OpenAllExports(LuaState& L);

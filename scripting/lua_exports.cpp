@@ -109,6 +109,7 @@ void OpenAllExports(LuaState& L) {
     open_resources(L);
     open_audio(L);
     open_platform(L);
+    open_net_socket(L);
 }
 
 }  // namespace quendra

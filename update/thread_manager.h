@@ -17,6 +17,7 @@
 #include "framework/base.h"
 #include "framework/noti_const.h"
 #include "framework/thread_event.h"
+#include "update/down_load_helper.h"
 
 namespace quendra {
 
@@ -34,7 +35,7 @@ public:
     void AddEvent(ThreadEvent ev, Listener listener);
 
     // No byte for this long fails a download (read when its job starts).
-    std::atomic<double> stallTimeoutSeconds{30};
+    std::atomic<double> stallTimeoutSeconds{DownLoadHelper::defaultStallTimeoutSeconds};
 
     std::string currDownFile() const;
     bool threadRunning() const { return thread.joinable(); }

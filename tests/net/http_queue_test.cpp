@@ -113,6 +113,17 @@ TEST_F(HttpQueueTest, FailuresGiveRequestErrorCodesOnce) {
         EXPECT_EQ(NetWorkPanelUI::isHttpShow.load(), 0);
     }
     EXPECT_EQ(Count("calls"), 0);
+
+    // A reply longer than the limit is refused, not collected.
+    HttpWorker& worker = NetWorkMsg::Instance().worker();
+    worker.SetMaxReplyBytes(8);
+    Run("errors = {}");
+    ZURidozi::act(1, Bytes("0123456789abcdef"), 0, false);
+    const bool delivered = Deliveries(1);
+    worker.SetMaxReplyBytes(HttpWorker::kDefaultMaxReplyBytes);
+    ASSERT_TRUE(delivered);
+    EXPECT_EQ(Eval("errors[1]").ToInteger(), 17);
+    EXPECT_EQ(Count("calls"), 0);
 }
 
 TEST_F(HttpQueueTest, AReplyAfterTheRealTimeBudgetGivesOneTimeout) {
@@ -137,7 +148,7 @@ TEST_F(HttpQueueTest, RequestsFinishingInOneFrameAreDeliveredInPostingOrder) {
     test::GameServerProcess server(json{{"game_http", {{"commands", {{"3001", {{"delay_ms", 300}, {"data", "slow"}}}}}}}});
     ASSERT_TRUE(server.ok());
     NetWorkConfig::server_urls[0] = server.httpUrl;
-    ZURidozi::act(3001, {}, 0, false);
+    Run("Quendra.NetWorkMsg.Instance:act(3001, nil, 0, false)");
     ZURidozi::act(3002, Bytes("fast"), 0, false);
     ASSERT_TRUE(test::WaitFor([] { return NetWorkMsg::Instance().Finished() == 2; }));
     World::Get().Tick(1.0 / 60);

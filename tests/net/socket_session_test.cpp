@@ -51,9 +51,12 @@ TEST_F(SocketSessionTest, ConnectReportsSuccessThenReleasesTheWait) {
         EXPECT_EQ(Eval("successes[#successes]").ToInteger(), 8123);
         EXPECT_EQ(NetWorkPanelUI::isSocketShow, 0);
         EXPECT_TRUE(SocketManager::IsConnect());
+        EXPECT_TRUE(Eval("Quendra.Variv.Net.Client.Instance:IsConnected()").ToBoolean());
+        EXPECT_EQ(Eval("Quendra.Variv.Net.Client.Instance.m_ConnectCmd").ToInteger(), 8123);
     }
-    SocketManager::Stop();
+    Run("Quendra.SocketManager.Stop()");
     EXPECT_FALSE(SocketManager::IsConnect());
+    EXPECT_FALSE(Eval("Quendra.SocketManager.IsConnect()").ToBoolean());
 }
 
 TEST_F(SocketSessionTest, ConnectFailureIsLoggedAndReportedToScriptsThatAskForIt) {
