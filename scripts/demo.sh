@@ -27,29 +27,47 @@ for v in 1 2; do
   "$bin/quendra-pack" lua "$lua" "$out/v$v" >/dev/null
   echo "$v" > "$out/v$v/version.txt"
 done
-"$bin/quendra-pack" package --data "$out/v1" --builtin content/demo/builtin --out "$out/demo.apk"
 quick=()
 [ "$mode" = quick ] && quick=(--quick)
 "$bin/quendra-pack" update --from "$out/v1" --to "$out/v2" --out "$out/update" "${quick[@]}"
 
-cat > "$out/devserver.json" <<JSON
+# The game servers' addresses go into the package's configuration, so their ports are chosen here.
+server=""
+trap 'if [ -n "$server" ]; then kill $server 2>/dev/null || true; fi' EXIT
+base=""
+for attempt in 1 2 3 4 5; do
+  http_port=$((20000 + RANDOM % 20000))
+  tcp_port=$((http_port + 1))
+  cat > "$out/devserver.json" <<JSON
 {
   "port": 0,
   "login_server": {"web_urls": ["{base}"], "server": 1, "isExamine": 0, "everyParam": "demo"},
   "hotfix": {"tree": "update", "android_version": "1.0.0", "android_isForce": 0, "notice": "Welcome to the Quendra demo"},
   "login": {"accounts": ["1001"], "error_code": 3001},
-  "trees": {"update": "update"}
+  "trees": {"update": "update"},
+  "game_http": {"port": $http_port, "commands": {"2001": {"data": "pong from the HTTP game server"}}},
+  "game_tcp": {"port": $tcp_port, "replies": {"1001": [{"id": 1002, "body": "welcome from the TCP game server"}]}}
 }
 JSON
-"$bin/quendra-devserver" --config "$out/devserver.json" > "$out/devserver.out" 2> "$out/devserver.err" &
-server=$!
-trap 'kill $server 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [ -s "$out/devserver.out" ] && break
-  sleep 0.1
+  "$bin/quendra-devserver" --config "$out/devserver.json" > "$out/devserver.out" 2> "$out/devserver.err" &
+  server=$!
+  for _ in $(seq 100); do
+    grep -q "^game_tcp" "$out/devserver.out" 2>/dev/null && break
+    kill -0 $server 2>/dev/null || break
+    sleep 0.1
+  done
+  if grep -q "^game_tcp" "$out/devserver.out"; then base=$(head -n 1 "$out/devserver.out"); break; fi
+  kill $server 2>/dev/null || true
 done
-base=$(head -n 1 "$out/devserver.out")
-echo "demo: quendra-devserver listening on $base"
+[ -n "$base" ] || { echo "demo: quendra-devserver did not start: $(cat "$out/devserver.err")" >&2; exit 1; }
+echo "demo: quendra-devserver listening on $base (game servers: HTTP $http_port, TCP $tcp_port)"
+cp -R content/demo/builtin "$out/builtin"
+cat > "$out/builtin/QuendraConfig.json" <<JSON
+{"firstUrlHost": "127.0.0.1",
+ "serverHosts": {"mainServerHost": "127.0.0.1", "mainServerPort": $http_port,
+                 "socketServerHost": "127.0.0.1", "socketServerPort": $tcp_port}}
+JSON
+"$bin/quendra-pack" package --data "$out/v1" --builtin "$out/builtin" --out "$out/demo.apk"
 sed "s#http://127.0.0.1:6060/#${base}#; s#http://127.0.0.1:6061/#${base}#" content/demo/host.json > "$out/host.json"
 
 run() {

@@ -1,15 +1,63 @@
 -- The demo game: once the loading screen's closing animation ends the shell calls Game.OnInitOK.
+-- It then talks to the game servers: a TCP connect, one message and its reply, one HTTP request
+-- through ZURidozi.act and its reply, and quits.
 Game = {}
 
 Game.contentVersion = "1"
+Game.HELLO = 1001       -- sent over the socket
+Game.WELCOME = 1002     -- the TCP server's reply
+Game.PING = 2001        -- the HTTP game command
 
-function Game.OnInitOK()
-    Engine.Debug.Log("Game.OnInitOK: demo content version " .. Game.contentVersion .. " is running")
-    print("demo: Game.OnInitOK ran with content version " .. Game.contentVersion)
+local function log(text)
+    Engine.Debug.Log("demo: " .. text)
+    print("demo: " .. text)
+end
+
+function Game.Quit(reason)
+    log(reason)
+    Quendra.SocketManager.Stop()
     coroutine.start(function()
         coroutine.step(2)
         Engine.Application.Quit()
     end)
+end
+
+function Game.OnInitOK()
+    log("Game.OnInitOK ran with content version " .. Game.contentVersion)
+    local N = Quendra.NetWorkConfig
+    local ip, port = N.serverSocket_urls[1], N.serverSocket_ports[1]
+    log("connecting to the TCP game server " .. ip .. ":" .. port)
+    Quendra.SocketManager.Connect(ip, port, 1, false)
+end
+
+Lua_SocketManager = Lua_SocketManager or {}
+
+function Lua_SocketManager.ConnectSuccess(cmd)
+    log("connected; sending message " .. Game.HELLO)
+    Quendra.SocketManager.SendMessage(Game.HELLO, "hello from the demo", false)
+end
+
+function Lua_SocketManager.ConnectFailed(cmd, code)
+    Game.Quit("the TCP connect failed with code " .. tostring(code))
+end
+
+-- Replies of both game servers arrive through Lua_ServerCallBack.HandlerData (netWork/Lua_ServerCallBack).
+function Game.OnReply(reader, isSync, cmd)
+    local body = reader:ReadAllBuffer()
+    if isSync and cmd == Game.WELCOME then
+        log("TCP reply " .. cmd .. ": " .. body)
+        log("posting HTTP command " .. Game.PING .. " with ZURidozi.act")
+        Quendra.ZURidozi.act(Game.PING, "ping from the demo", 1, false)
+    elseif not isSync then
+        log("HTTP reply to command " .. Game.PING .. ": " .. body)
+        Game.Quit("the game servers answered; quitting")
+    else
+        log("reply " .. tostring(cmd) .. " (" .. #body .. " bytes)")
+    end
+end
+
+function Game.OnRequestError(code)
+    Game.Quit("the HTTP request failed with code " .. tostring(code))
 end
 
 return Game

@@ -1,12 +1,12 @@
--- Replies of the game servers' HTTP endpoint arrive here.
+-- Replies of the game servers (socket packets and HTTP replies) arrive here.
 Lua_ServerCallBack = {}
 
-function Lua_ServerCallBack.HandlerData(cmd, buffer)
-    Engine.Debug.Log("Lua_ServerCallBack.HandlerData " .. tostring(cmd))
+function Lua_ServerCallBack.HandlerData(reader, isSync, cmd)
+    Game.OnReply(reader, isSync, cmd)
 end
 
-function Lua_ServerCallBack.RequestError(cmd, code)
-    Engine.Debug.LogWarning("Lua_ServerCallBack.RequestError " .. tostring(cmd) .. " " .. tostring(code))
+function Lua_ServerCallBack.RequestError(code)
+    Game.OnRequestError(code)
 end
 
 return Lua_ServerCallBack
