@@ -27,6 +27,7 @@ int RunPlayer(const PlayerOptions& o) {
         return 2;
     }
     GameManager::autoRetries = o.autoRetry;
+    GameManager::quitOnFailure = o.quitOnFailure;
     GameManager::summary() = {};
     SceneManager::LoadScene("main");
     if (SceneManager::LoadCount() == 0) {

@@ -7,7 +7,7 @@ namespace quendra {
 
 const char* PlayerUsage() {
     return "usage: quendra run --app <package .apk or folder> --data <persistent folder> [--host <host profile .json>]"
-           " [--frames N] [--fast] [--dt S] [--log FILE] [--auto-retry N] [--message FRAME:Method[:arg]]\n"
+           " [--frames N] [--fast] [--dt S] [--log FILE] [--auto-retry N] [--quit-on-failure] [--message FRAME:Method[:arg]]\n"
            "       quendra script FILE.lua [--app ...] [--data ...] [--host ...] [--frames N] [--dt S] [--log FILE]";
 }
 
@@ -75,6 +75,8 @@ std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, std::stri
                 error = "--frames needs a whole number, got " + v;
                 return std::nullopt;
             }
+        } else if (a == "--quit-on-failure") {
+            o.quitOnFailure = true;
         } else if (a == "--auto-retry") {
             if (!value(v)) return std::nullopt;
             long n = 0;

@@ -24,6 +24,7 @@ struct PlayerOptions {
     double dt = 0;     // fixed frame time; 0: real clock (or 1/frame rate with --fast)
     bool fast = false;
     int autoRetry = 0;  // failed updates retried without asking
+    bool quitOnFailure = false;
     std::vector<HostMessageAt> messages;
 };
 

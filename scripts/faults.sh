@@ -114,11 +114,12 @@ for fault in '{"status": 404}' '{"truncate": 1000}' '{"stall_after": 1000}'; do
   rm -rf "$fresh/glimveil"
   start_server "$out/tree-full" "{\"/update/data/bulk/f4.bin\": $fault}"
   set +e
-  player "$fresh" "$out/fault.log" --frames 20000
+  rm -f "$out/fault.log"
+  player "$fresh" "$out/fault.log" --frames 400000 --quit-on-failure
   status=$?
   set -e
   [ "$status" = 3 ] || fail "fault $fault: the player exited $status, not with the failure status 3"
-  grep -q "update failed: the loading screen offers retry and quit" "$out/fault.log" || fail "fault $fault: no failure report"
+  grep -q "update failed with no retry left; quitting" "$out/fault.log" || fail "fault $fault: no failure report"
   start_server "$out/tree-full" '{}'
   player "$fresh" "$out/cleared.log" || fail "fault $fault: the run after clearing it failed"
   verify "$fresh" "$out/tree-full"

@@ -48,6 +48,8 @@ public:
 
     // How a failed update offers a retry: retries the player makes without asking (--auto-retry).
     static inline int autoRetries = 0;
+    // Unattended runs: quit once a failure has no retry left instead of waiting at the dialog.
+    static inline bool quitOnFailure = false;
 
     // What the pipeline did, for the player's summary.
     struct Summary {

@@ -41,6 +41,11 @@ void GameManager::FailUpdate(LoadingUI* uiPtr, bool contentTouched) {
         }, 1.0);
         return;
     }
+    if (quitOnFailure) {
+        Log::Error("update failed with no retry left; quitting");
+        Application::Quit();
+        return;
+    }
     if (!ui || !ui->Tips) {
         Log::Error("update failed and the loading screen has no dialog to offer a retry");
         return;

@@ -1,0 +1,31 @@
+// Character component registration.
+#include "characters/character_components.h"
+
+#include "characters/auto_calc_depth.h"
+#include "characters/effect_render_order.h"
+#include "characters/spine_collider_2d.h"
+#include "characters/spine_ctrl.h"
+#include "characters/spine_follow_bone.h"
+#include "characters/spine_render_order.h"
+#include "characters/task_ui_sort.h"
+#include "characters/ui_spine_widget.h"
+#include "engine/core/component_registry.h"
+#include "engine/ui/ui_label.h"
+#include "engine/ui/ui_panel.h"
+
+namespace quendra {
+
+void RegisterCharacterComponents() {
+    ComponentRegistry::Register<SpineCtrl>();
+    ComponentRegistry::Register<SpineFollowBone>();
+    ComponentRegistry::Register<SpineRenderOrder>().field("Parent", &SpineRenderOrder::Parent);
+    ComponentRegistry::Register<EffectRenderOrder>().field("Parent", &EffectRenderOrder::Parent);
+    ComponentRegistry::Register<AutoCalcDepth>().field("bindPanel", &AutoCalcDepth::bindPanel);
+    ComponentRegistry::Register<TaskUISort>().field("label", &TaskUISort::label).field("y", &TaskUISort::y);
+    ComponentRegistry::Register<UISpineWidget>().base<UIWidget>();
+    ComponentRegistry::Register<PolygonCollider2D>();
+    ComponentRegistry::Register<SpineCollider2D>();
+    SpineCtrl::InstallRefreshGate();
+}
+
+}  // namespace quendra

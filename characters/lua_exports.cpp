@@ -1,0 +1,72 @@
+// Script exports of the characters folder under "Quendra": the character control, the
+// render-order components and the bone reader.
+#include "characters/effect_render_order.h"
+#include "characters/spine_ctrl.h"
+#include "characters/spine_render_order.h"
+#include "characters/spine_util_tool.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/lua/binding.h"
+#include "engine/ui/ui_panel.h"
+
+namespace quendra {
+
+void open_characters(LuaState& L) {
+    // Failures of the play and follow calls are logged where they happen; nothing reaches the
+    // script, so the wrappers drop the status.
+    ObjectClass<SpineCtrl, Component>(L, "Quendra", "SpineCtrl")
+        .staticFunction("SetIntervalFrame", [](int num) { (void)SpineCtrl::SetIntervalFrame(num); })
+        .staticFunction("GetIntervalFrame", &SpineCtrl::GetIntervalFrame)
+        .method("AddSpineCollider2D", &SpineCtrl::AddSpineCollider2D)
+        .method("EnableSpineCollider2D", &SpineCtrl::EnableSpineCollider2D)
+        .method("SetID", &SpineCtrl::SetID)
+        .method("OnEnd", [](SpineCtrl&, LuaValue) {})
+        .method("SetRandomIdle", &SpineCtrl::SetRandomIdle)
+        .method("SetParent", &SpineCtrl::SetParent)
+        .method("SetRoot", &SpineCtrl::SetRoot)
+        .method("SetPos", &SpineCtrl::SetPos)
+        .method("SetXY", &SpineCtrl::SetXY)
+        .method("SetLocalPos", &SpineCtrl::SetLocalPos)
+        .method("SetRotate", &SpineCtrl::SetRotate)
+        .method("SetWorldRotate", &SpineCtrl::SetWorldRotate)
+        .method("SetLayer", &SpineCtrl::SetLayer)
+        .method("SetRenderOrder", &SpineCtrl::SetRenderOrder)
+        .method("SetSortLayer", &SpineCtrl::SetSortLayer)
+        .method("Move", &SpineCtrl::Move)
+        .method("MoveX", &SpineCtrl::MoveX)
+        .method("SetScale", &SpineCtrl::SetScale)
+        .method("SetFlipX", &SpineCtrl::SetFlipX)
+        .method("SetLocalScale", &SpineCtrl::SetLocalScale)
+        .method("PlayAnimation",
+                [](SpineCtrl& c, const std::string& name, bool loop) { (void)c.PlayAnimation(name, loop); })
+        .method("PlayAnimationNoClear",
+                [](SpineCtrl& c, const std::string& name, bool loop) { (void)c.PlayAnimationNoClear(name, loop); })
+        .method("Clear", &SpineCtrl::Clear)
+        .method("Hide", &SpineCtrl::Hide)
+        .method("Show", &SpineCtrl::Show)
+        .method("SetName", &SpineCtrl::SetName)
+        .method("AddFollow",
+                [](SpineCtrl& c, const std::string& bone, SpineCtrl* sc) { (void)c.AddFollow(bone, sc); })
+        .method("AddFollowObj",
+                [](SpineCtrl& c, const std::string& bone, Component* us) { (void)c.AddFollowObj(bone, us); })
+        .method("PlayFollow", [](SpineCtrl& c) { (void)c.PlayFollow(); })
+        .method("GetActorPos", &SpineCtrl::GetActorPos)
+        .method("ChangeMainColor", &SpineCtrl::ChangeMainColor)
+        .method("PingPongColor", &SpineCtrl::PingPongColor)
+        .method("FladeColor", &SpineCtrl::FladeColor)
+        .method("ResetColor", &SpineCtrl::ResetColor)
+        .field("mID", &SpineCtrl::mID)
+        .field("mLeft", &SpineCtrl::mLeft);
+
+    ObjectClass<SpineRenderOrder, Component>(L, "Quendra", "SpineRenderOrder")
+        .method("ResetRenderQ", &SpineRenderOrder::ResetRenderQ)
+        .field("Parent", &SpineRenderOrder::Parent);
+    ObjectClass<EffectRenderOrder, Component>(L, "Quendra", "EffectRenderOrder")
+        .method("SetRenderQ", &EffectRenderOrder::SetRenderQ)
+        .field("Parent", &EffectRenderOrder::Parent);
+
+    struct SpineUtilToolTag {};
+    Class<SpineUtilToolTag>(L, "Quendra", "SpineUtilTool").staticFunction("GetBoneWorldPos", &SpineUtilTool::GetBoneWorldPos);
+}
+
+}  // namespace quendra
