@@ -3,7 +3,11 @@
 
 namespace quendra {
 
+class LuaState;
+
 // Registers every character component type and installs the skeleton refresh throttle.
 void RegisterCharacterComponents();
+// Exports SpineCtrl, the render-order components and SpineUtilTool under "Quendra".
+void open_characters(LuaState& L);
 
 }  // namespace quendra

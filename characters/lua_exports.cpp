@@ -1,5 +1,6 @@
 // Script exports of the characters folder under "Quendra": the character control, the
 // render-order components and the bone reader.
+#include "characters/character_components.h"
 #include "characters/effect_render_order.h"
 #include "characters/spine_ctrl.h"
 #include "characters/spine_render_order.h"

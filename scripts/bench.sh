@@ -8,3 +8,5 @@ for b in build/release/bin/*_bench; do
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2
 done
+echo "== full update against curl"
+scripts/bench_update.sh
