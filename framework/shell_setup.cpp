@@ -29,6 +29,7 @@
 #include "platform/vedie_enum.h"
 #include "platform/vedio_tool.h"
 #include "resources/resources_setup.h"
+#include "characters/character_components.h"
 #include "audio/music_msg.h"
 #include "update/loading_startup.h"
 #include "update/game_manager_hooks.h"
@@ -47,6 +48,7 @@ void ShellSetup::RegisterComponents() {
     RegisterLoadingComponents();
     RegisterNetWorkPanelComponents();
     RegisterContentComponents();
+    RegisterCharacterComponents();
     RegisterResourceComponents();
     RegisterSoundComponents();
     RegisterVideoComponents();

@@ -17,6 +17,7 @@ void open_resources(LuaState& L);
 void open_audio(LuaState& L);
 void open_platform(LuaState& L);
 void open_net_socket(LuaState& L);
+void open_characters(LuaState& L);
 
 // Every folder's exports, in dependency order.
 void OpenAllExports(LuaState& L);

@@ -110,6 +110,7 @@ void OpenAllExports(LuaState& L) {
     open_audio(L);
     open_platform(L);
     open_net_socket(L);
+    open_characters(L);
 }
 
 }  // namespace quendra

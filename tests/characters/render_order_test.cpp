@@ -122,6 +122,8 @@ TEST_F(RenderOrderTest, EffectWithoutPanelStaysAsAuthored) {
 TEST_F(RenderOrderTest, SkeletonTakesThePanelsQueueAndFollowsIt) {
     UIPanel* panel = NewPanel("Panel", 0, 2);
     SpineCtrl* hero = NewCharacter("Hero");
+    hero->mSpAnimation->meshRenderer()->SetSharedMaterial(
+        std::make_shared<Material>("Hero", Shader::FindOrPlaceholder("Spine/Skeleton")));
     auto owned = std::make_unique<SpineRenderOrder>();
     SpineRenderOrder* order = owned.get();
     order->Parent = panel;
@@ -138,6 +140,7 @@ TEST_F(RenderOrderTest, SkeletonTakesThePanelsQueueAndFollowsIt) {
     below->effectRenderQueue = 4;
     Frames(2);
     EXPECT_EQ(r->renderQueue, 3004);
+    ASSERT_TRUE(r->meshRenderer()->sharedMaterial());
     EXPECT_EQ(r->meshRenderer()->sharedMaterial()->renderQueue(), 3004);
 
     below->effectRenderQueue = 2;
