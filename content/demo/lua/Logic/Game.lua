@@ -14,6 +14,8 @@ local function log(text)
 end
 
 function Game.Quit(reason)
+    if Game.done then return end
+    Game.done = true
     log(reason)
     Quendra.SocketManager.Stop()
     coroutine.start(function()
@@ -28,6 +30,12 @@ function Game.OnInitOK()
     local ip, port = N.serverSocket_urls[1], N.serverSocket_ports[1]
     log("connecting to the TCP game server " .. ip .. ":" .. port)
     Quendra.SocketManager.Connect(ip, port, 1, false)
+    -- Real seconds, not game time: with --fast the frames outrun the network.
+    coroutine.start(function()
+        local deadline = Engine.Time.realtimeSinceStartup + 10
+        while not Game.done and Engine.Time.realtimeSinceStartup < deadline do coroutine.step(1) end
+        Game.Quit("no answer from the game servers within 10 s; quitting")
+    end)
 end
 
 Lua_SocketManager = Lua_SocketManager or {}
