@@ -43,8 +43,9 @@ void StateHandle::Close() {
     pending_.clear();
 }
 
-int StateHandle::Ref() {
-    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+int StateHandle::Ref(lua_State* from) {
+    // The registry is shared by every coroutine, but the value must come off the stack it was pushed on.
+    int ref = luaL_ref(from ? from : L, LUA_REGISTRYINDEX);
     if (ref != LUA_REFNIL && ref != LUA_NOREF) ++liveRefs;
     return ref;
 }

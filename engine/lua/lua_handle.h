@@ -25,7 +25,8 @@ struct StateHandle : std::enable_shared_from_this<StateHandle> {
     // Closes now, or once the outermost call into Lua has returned (a script may close its own state).
     void RequestClose();
     void Close();
-    int Ref();  // pops the top value into the registry
+    // Pops the top value of `from` (the main thread, or any coroutine of the state) into the registry.
+    int Ref(lua_State* from = nullptr);
     // Releases a registry reference; from another thread it is queued for ReleasePending.
     void Unref(int ref);
     void ReleasePending();

@@ -23,7 +23,7 @@ std::shared_ptr<lua_detail::RefCell> MakeCell(lua_State* L, int idx) {
     // Refs are taken on the main thread's registry, shared by every coroutine of the state.
     auto cell = std::make_shared<lua_detail::RefCell>();
     cell->state = h->shared_from_this();
-    cell->ref = h->Ref();
+    cell->ref = h->Ref(L);
     return cell;
 }
 

@@ -47,6 +47,29 @@ TEST(ScriptToolTest, RunsTheFileAsARoutineWithFramesGoingBy) {
     EXPECT_NE(r.out.find("bridge\ttrue"), std::string::npos) << r.out;
 }
 
+TEST(ScriptToolTest, RoutinesStartRoutinesAndKeepTheirOwnReferences) {
+    // References taken inside a routine once came off the wrong stack (the main thread's).
+    test::TempDir dir;
+    test::WriteFile(dir / "nest.lua", R"(
+        local done = false
+        coroutine.start(function()
+            coroutine.step(3)
+            Engine.Debug.Log("outer")
+            coroutine.start(function()
+                coroutine.step(2)
+                done = true
+            end)
+        end)
+        local b = Quendra.ByteBuffer.New()
+        b:WriteInt(5)
+        while not done do coroutine.step(1) end
+        print("nested done", Quendra.ByteBuffer.New(b:ToBytes()):ReadInt())
+    )");
+    auto r = Shell(kPlayer + " script " + (dir / "nest.lua"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("nested done\t5"), std::string::npos) << r.out;
+}
+
 TEST(ScriptToolTest, ScriptErrorsExitOneWithTheTraceback) {
     test::TempDir dir;
     test::WriteFile(dir / "bad.lua", "print('before')\ncoroutine.step(1)\nlocal t = nil\nprint(t.field)\n");
