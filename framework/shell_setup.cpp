@@ -16,57 +16,11 @@
 #include "framework/game_start.h"
 #include "framework/shell_config.h"
 #include "net/deploy_settings.h"
-#include "scripting/scripting_setup.h"
-#include "engine/ui/ui_components.h"
-#include "net/net_work_panel_ui.h"
-#include "update/loading_ui.h"
 #include "update/archive_password.h"
 #include "update/down_load_helper.h"
-#include "update/game_manager.h"
-#include "update/thread_manager.h"
-#include "engine/assets/content_components.h"
-#include "audio/audio_setup.h"
-#include "platform/vedie_enum.h"
-#include "platform/vedio_tool.h"
-#include "resources/resources_setup.h"
-#include "characters/character_components.h"
-#include "audio/music_msg.h"
-#include "update/loading_startup.h"
-#include "update/game_manager_hooks.h"
-#include "net/client.h"
-#include "net/net_pump.h"
-#include "net/net_work_msg.h"
-#include "update/loading_startup_media.h"
 
 namespace quendra {
 namespace fs = std::filesystem;
-
-void ShellSetup::RegisterComponents() {
-    RegisterFrameworkComponents();
-    RegisterScriptingComponents();
-    RegisterUIComponents();
-    RegisterLoadingComponents();
-    RegisterNetWorkPanelComponents();
-    RegisterContentComponents();
-    RegisterCharacterComponents();
-    RegisterResourceComponents();
-    RegisterSoundComponents();
-    RegisterVideoComponents();
-    OpenUpdateDownloads();
-    OpenGameManager();
-    OpenLoadingStartup();
-    NetPump::OpenSteps();
-    GameManagerHooks::SetCreation([] { (void)NetWorkMsg::Instance(); });
-    GameManagerHooks::SetAfterUpdate([] { NetPump::AfterUpdate(); });
-    GameManagerHooks::SetDestroy([] { Variv::Net::Client::Instance().Destroy(); });
-    SetLoadingStartupMedia({
-        [](std::function<void()> done) {
-            Vedio::VedioTool::PlayVedio(static_cast<int>(Vedio::VedieEnum::PV), 0, std::move(done));
-        },
-        [] {
-            if (MusicMsg* m = MusicMsg::Instance()) m->PlayerLoadingAudioEffect();
-        }});
-}
 
 bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {
     std::error_code ec;

@@ -1,0 +1,54 @@
+// Opens every subsystem in the shell: component types, manager slots, reset and pause steps,
+// and what the game manager and the loading screen drive in other folders.
+#include "audio/audio_setup.h"
+#include "audio/music_msg.h"
+#include "characters/character_components.h"
+#include "engine/assets/content_components.h"
+#include "engine/ui/ui_components.h"
+#include "framework/framework_components.h"
+#include "framework/shell_setup.h"
+#include "net/client.h"
+#include "net/net_pump.h"
+#include "net/net_work_msg.h"
+#include "net/net_work_panel_ui.h"
+#include "platform/vedie_enum.h"
+#include "platform/vedio_tool.h"
+#include "resources/resources_setup.h"
+#include "scripting/scripting_setup.h"
+#include "update/game_manager.h"
+#include "update/game_manager_hooks.h"
+#include "update/loading_startup.h"
+#include "update/loading_startup_media.h"
+#include "update/loading_ui.h"
+#include "update/thread_manager.h"
+
+namespace quendra {
+
+void ShellSetup::RegisterComponents() {
+    RegisterFrameworkComponents();
+    RegisterScriptingComponents();
+    RegisterUIComponents();
+    RegisterLoadingComponents();
+    RegisterNetWorkPanelComponents();
+    RegisterContentComponents();
+    RegisterCharacterComponents();
+    RegisterResourceComponents();
+    RegisterSoundComponents();
+    RegisterVideoComponents();
+    OpenUpdateDownloads();
+    OpenGameManager();
+    OpenLoadingStartup();
+    NetPump::OpenSteps();
+    GameManagerHooks::SetCreation([] { (void)NetWorkMsg::Instance(); });
+    GameManagerHooks::SetAfterUpdate([] { NetPump::AfterUpdate(); });
+    GameManagerHooks::SetDestroy([] { Variv::Net::Client::Instance().Destroy(); });
+    SetLoadingStartupMedia({
+        [](std::function<void()> done) {
+            Vedio::VedioTool::PlayVedio(static_cast<int>(Vedio::VedieEnum::PV), 0, std::move(done));
+        },
+        [] {
+            if (MusicMsg* m = MusicMsg::Instance()) m->PlayerLoadingAudioEffect();
+        }});
+}
+
+}  // namespace quendra
