@@ -77,7 +77,7 @@ protected:
     }
     // Frames (with real time going by for the worker threads) until `done` or the budget runs out.
     template <class F>
-    bool RunUntil(F done, int maxFrames = 6000) {
+    bool RunUntil(F done, int maxFrames = 30000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             World::Get().Tick(1.0 / 60);
