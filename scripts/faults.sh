@@ -61,7 +61,8 @@ trap stop_server EXIT
 player() {  # <data folder> <log> [extra args]
   local data=$1 log=$2
   shift 2
-  "$bin/quendra" run --app "$out/game.apk" --data "$data" --host "$out/host.json" --fast --frames 40000 \
+  # The demo game quits by itself; the time limit only catches a hang.
+  timeout 300 "$bin/quendra" run --app "$out/game.apk" --data "$data" --host "$out/host.json" --fast \
     --log "$log" "$@" > "$log.out" 2>/dev/null
 }
 
@@ -115,7 +116,7 @@ for fault in '{"status": 404}' '{"truncate": 1000}' '{"stall_after": 1000}'; do
   start_server "$out/tree-full" "{\"/update/data/bulk/f4.bin\": $fault}"
   set +e
   rm -f "$out/fault.log"
-  player "$fresh" "$out/fault.log" --frames 400000 --quit-on-failure
+  player "$fresh" "$out/fault.log" --quit-on-failure
   status=$?
   set -e
   [ "$status" = 3 ] || fail "fault $fault: the player exited $status, not with the failure status 3"
