@@ -89,11 +89,13 @@ for path in quick full; do
   data="$out/data-$path"
   for k in $(seq "$kills"); do
     delay=$(awk -v s="$RANDOM" 'BEGIN { srand(s); printf "%.3f", 0.01 + rand() * 0.5 }')
-    player "$data" "$out/$path-kill$k.log" & pid=$!
+    # The player itself is the process killed (no wrapper that would outlive it).
+    "$bin/quendra" run --app "$out/game.apk" --data "$data" --host "$out/host.json" --fast \
+      --log "$out/$path-kill$k.log" > "$out/$path-kill$k.log.out" 2>/dev/null & pid=$!
     sleep "$delay"
     kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    phase=$(grep -oE "正在拷贝文件|正在copy文件|LoadUpdate|Game.OnInitOK" "$out/$path-kill$k.log" | tail -n 1 || true)
+    phase=$(grep -oE "正在拷贝文件|正在copy文件|LoadUpdate|Game.OnInitOK" "$out/$path-kill$k.log" 2>/dev/null | tail -n 1 || true)
     echo "faults: $path path, run $k killed after ${delay}s (last step reached: ${phase:-start-up})"
     # A run that got through keeps nothing to resume: start the next one from a fresh device.
     if [ "$phase" = "Game.OnInitOK" ]; then rm -rf "$data"; fi
