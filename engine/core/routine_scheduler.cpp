@@ -50,13 +50,13 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
     h.promise().leaf = h;
     entries_.push_back({nextId_++, Ref<Object>(static_cast<Object*>(owner)), owner, h});
     uint64_t id = entries_.back().id;
-    // Index may move while the routine runs (it can start others), so look it up again after.
+    // The entry keeps its index while the routine runs: nothing is removed before running_ drops.
+    const size_t index = entries_.size() - 1;
     ++running_;
     {
         Entry copy = entries_.back();
         Resume(copy);
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
-        if (it != entries_.end() && copy.stopped) it->stopped = true;
+        if (copy.stopped && index < entries_.size()) entries_[index].stopped = true;
     }
     --running_;
     Sweep();
@@ -95,48 +95,32 @@ bool RoutineScheduler::Ready(const Entry& e, bool endOfFrame) const {
     return false;
 }
 
-void RoutineScheduler::RunWaitPhase() {
+void RoutineScheduler::RunPhase(bool endOfFrame) {
+    // Nothing is removed while a phase runs (Sweep waits for running_ to drop), so the entries
+    // present at the start keep their indices; routines started meanwhile wait for the next phase.
     ++running_;
-    std::vector<uint64_t> ids;
-    ids.reserve(entries_.size());
-    for (const auto& e : entries_) ids.push_back(e.id);
-    for (uint64_t id : ids) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
-        if (it == entries_.end() || it->stopped) continue;
-        if (!it->owner) {
-            it->stopped = true;
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count && i < entries_.size(); ++i) {
+        if (entries_[i].stopped) continue;
+        if (!entries_[i].owner) {
+            entries_[i].stopped = true;
             continue;
         }
-        if (!Ready(*it, false)) continue;
-        Entry copy = *it;
+        if (!Ready(entries_[i], endOfFrame)) continue;
+        // A copy: the vector may grow (and move) while the routine runs.
+        Entry copy = entries_[i];
         Resume(copy);
-        it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
-        if (it != entries_.end() && copy.stopped) it->stopped = true;
+        if (copy.stopped && i < entries_.size()) entries_[i].stopped = true;
     }
     --running_;
     Sweep();
 }
 
+void RoutineScheduler::RunWaitPhase() { RunPhase(false); }
+
 void RoutineScheduler::RunEndOfFramePhase() {
     ++gEndOfFramePhase;
-    ++running_;
-    std::vector<uint64_t> ids;
-    for (const auto& e : entries_) ids.push_back(e.id);
-    for (uint64_t id : ids) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
-        if (it == entries_.end() || it->stopped) continue;
-        if (!it->owner) {
-            it->stopped = true;
-            continue;
-        }
-        if (!Ready(*it, true)) continue;
-        Entry copy = *it;
-        Resume(copy);
-        it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
-        if (it != entries_.end() && copy.stopped) it->stopped = true;
-    }
-    --running_;
-    Sweep();
+    RunPhase(true);
 }
 
 void RoutineScheduler::Stop(RoutineId id) {

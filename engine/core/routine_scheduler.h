@@ -43,6 +43,7 @@ private:
         bool stopped = false;
     };
     bool Ready(const Entry& e, bool endOfFrame) const;
+    void RunPhase(bool endOfFrame);
     void Resume(Entry& e);
     void Sweep();
 
