@@ -13,5 +13,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quendra: %s\n%s\n", error.c_str(), quendra::PlayerUsage());
         return 2;
     }
+    if (options->command == "help") {
+        std::printf("%s", quendra::PlayerUsage());
+        return 0;
+    }
     return options->command == "script" ? quendra::RunScript(*options) : quendra::RunPlayer(*options);
 }

@@ -6,9 +6,41 @@
 namespace quendra {
 
 const char* PlayerUsage() {
-    return "usage: quendra run --app <package .apk or folder> --data <persistent folder> [--host <host profile .json>]"
-           " [--frames N] [--fast] [--dt S] [--log FILE] [--auto-retry N] [--quit-on-failure] [--message FRAME:Method[:arg]]\n"
-           "       quendra script FILE.lua [--app ...] [--data ...] [--host ...] [--frames N] [--dt S] [--log FILE]";
+    return R"(usage: quendra run --app <package .apk or folder> --data <persistent folder> [options]
+       quendra script FILE.lua [--app ...] [--data ...] [--host ...] [--frames N] [--timeout S] [--dt S] [--log FILE]
+       quendra --help | -h
+
+run     boots a package as a device would: start-up sequence, install or update, the game scripts.
+script  runs a Lua file against the shell's managers (Lua state, resources, network) while frames go by.
+
+options:
+  --app PATH            the application package (.apk ZIP or folder with assets/ and builtin/)
+  --data DIR            the persistent data folder (created when missing)
+  --host FILE           the host profile (JSON): update addresses, platform, channel, app version
+  --log FILE            also write the log to FILE
+  --frames N            stop after N frames
+  --timeout S           stop after S seconds of real time
+  --fast                frames back to back with a virtual frame time; while only the network or a
+                        worker is awaited, frames wait for it in real time instead of spinning
+  --dt S                every frame lasts S seconds of game time
+  --auto-retry N        retry a failed update N times without asking
+  --quit-on-failure     quit when an update fails with no retry left
+  --message FRAME:Method[:arg]
+                        deliver a host message at a frame (repeatable)
+  -h, --help            this text
+
+exit status of run:
+  0  the game scripts started ("Game"."OnInitOK" reached)
+  2  bad arguments, an unreadable package or host profile, or no scene "main"
+  3  the install or update failed and the run gave up before the scripts started
+  4  the frame or time budget (--frames, --timeout) ran out before the scripts started
+  5  the application quit before its scripts started, without a failure
+exit status of script:
+  0  the script finished (or called Application.Quit)
+  1  the script raised an error (the traceback is on standard error) or the Lua state did not start
+  2  bad arguments or an unreadable script
+  4  the frame or time budget ran out before the script finished
+)";
 }
 
 namespace {
@@ -33,6 +65,13 @@ std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, std::stri
     if (argc < 2) {
         error = "missing command (run or script)";
         return std::nullopt;
+    }
+    for (int k = 1; k < argc; ++k) {
+        const std::string a = argv[k];
+        if (a == "--help" || a == "-h") {
+            o.command = "help";
+            return o;
+        }
     }
     o.command = argv[1];
     if (o.command != "run" && o.command != "script") {
@@ -73,6 +112,12 @@ std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, std::stri
             if (!value(v)) return std::nullopt;
             if (!ParseLong(v, o.frames)) {
                 error = "--frames needs a whole number, got " + v;
+                return std::nullopt;
+            }
+        } else if (a == "--timeout") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, o.timeoutSeconds)) {
+                error = "--timeout needs a positive number of seconds, got " + v;
                 return std::nullopt;
             }
         } else if (a == "--quit-on-failure") {

@@ -14,13 +14,14 @@ struct HostMessageAt {
 };
 
 struct PlayerOptions {
-    std::string command;  // "run" or "script"
+    std::string command;  // "run", "script" or "help"
     std::string app;
     std::string data;
     std::string host;
     std::string log;
     std::string script;
     long frames = -1;  // -1: until the application quits
+    double timeoutSeconds = 0;  // real seconds; 0: no limit
     double dt = 0;     // fixed frame time; 0: real clock (or 1/frame rate with --fast)
     bool fast = false;
     int autoRetry = 0;  // failed updates retried without asking
@@ -30,6 +31,7 @@ struct PlayerOptions {
 
 // Parses argv; on error returns nullopt and sets `error` to a one-line message.
 std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, std::string& error);
+// The whole --help text: usage, options and exit statuses.
 const char* PlayerUsage();
 
 }  // namespace quendra

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/frame_loop.h"
 #include "engine/core/application.h"
+#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -16,6 +18,7 @@
 #include "framework/manager_list.h"
 #include "framework/shell_setup.h"
 #include "framework/util.h"
+#include "net/net_pump.h"
 #include "scripting/lua_loader.h"
 #include "scripting/lua_manager.h"
 
@@ -58,6 +61,14 @@ void PrepareReader(LuaLoader& loader, const std::string& scriptDir) {
     loader.AddSearchPath(scriptDir);
 }
 
+// The game manager's after-update network step, which the script tool runs without the game
+// manager: replies to HTTP requests and socket packets reach the scripts.
+class ScriptNetworkPump : public Component {
+    QUENDRA_COMPONENT(ScriptNetworkPump)
+public:
+    void LateUpdate() override { NetPump::AfterUpdate(); }
+};
+
 }  // namespace
 
 int RunScript(const PlayerOptions& o) {
@@ -83,6 +94,7 @@ int RunScript(const PlayerOptions& o) {
     }
     GameObject* carrier = GameObject::Create("GameManager");
     World::Get().DontDestroyOnLoad(carrier);
+    carrier->AddComponent<ScriptNetworkPump>();
     auto& facade = AppFacade::Instance();
     ManagerList::AddManagers(facade, "GameManager");
     auto* mgr = facade.GetManager<LuaManager>("LuaScriptMgr");
@@ -96,16 +108,24 @@ int RunScript(const PlayerOptions& o) {
             lua.SetGlobal("__quendra_script_source", LuaValue(*source));
             lua.SetGlobal("__quendra_script_name", LuaValue(fs::path(o.script).filename().string()));
             if (lua.DoString(kRunner, "quendra-script")) {
-                double dt = o.dt > 0 ? o.dt : 1.0 / 60;
-                long frame = 0;
+                FrameLoop loop(true, o.dt, {o.frames, o.timeoutSeconds});
                 auto result = [&] { return lua.GetGlobal("__quendra_script_result"); };
-                while (result().IsNil() && !Application::quitRequested() && (o.frames < 0 || frame < o.frames)) {
-                    World::Get().Tick(dt);
-                    ++frame;
+                bool budgetSpent = false;
+                while (result().IsNil() && !Application::quitRequested()) {
+                    if (!loop.Allowed()) {
+                        budgetSpent = true;
+                        break;
+                    }
+                    World::Get().Tick(loop.NextDelta());
+                    loop.EndFrame();
                 }
                 LuaValue r = result();
                 std::fflush(stdout);
-                if (r.IsNil() || (r.GetKind() == LuaValue::Kind::Boolean && r.ToBoolean())) {
+                if (budgetSpent) {
+                    std::fprintf(stderr, "quendra: the script had not finished when its %s ran out\n",
+                                 o.frames >= 0 && loop.frame() >= o.frames ? "frame limit" : "time limit");
+                    status = 4;
+                } else if (r.IsNil() || (r.GetKind() == LuaValue::Kind::Boolean && r.ToBoolean())) {
                     status = 0;
                 } else {
                     std::fprintf(stderr, "%s\n", r.ToString().c_str());

@@ -37,6 +37,7 @@ bool HttpStructData::Raise(std::mutex& lock, int to, std::optional<WebError> web
     if (web) e = std::move(web);
     if (other) se = std::move(other);
     state.store(to, std::memory_order_release);
+    HandOff::Notify();
     return true;
 }
 
@@ -45,6 +46,7 @@ bool HttpStructData::RaiseReceived(std::mutex& lock, std::vector<std::uint8_t> r
     if (state.load(std::memory_order_relaxed) > kWaiting) return false;
     realData = std::move(reply);
     state.store(kReceived, std::memory_order_release);
+    HandOff::Notify();
     return true;
 }
 

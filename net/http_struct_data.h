@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/hand_off.h"
+
 namespace quendra {
 
 // The classic web-exception statuses; the numbers are what the scripts receive.
@@ -84,6 +86,8 @@ public:
 
 private:
     std::atomic<bool> abortRequested{false};
+    // Counts until both the worker and the main thread let go (a reply after a time-out included).
+    HandOff::Work inFlight_;
 };
 
 }  // namespace quendra

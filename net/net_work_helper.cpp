@@ -66,6 +66,7 @@ void NetWorkHelper::Send(std::string _url, Callback _func) {
     }
     m_Request = std::move(request);
     responseTaken_ = false;
+    lastRealtime_ = Time::realtimeSinceStartup();
 }
 
 void NetWorkHelper::TakeResponse() {
@@ -82,8 +83,10 @@ void NetWorkHelper::Update() {
     if (isFinish) return;
     TakeResponse();
     if (info.empty()) {
-        // Unscaled frame time: the frame time divided by the time scale, without dividing by zero.
-        curTime += Time::unscaledDeltaTime();
+        // Real time: a fast-forwarded or slowed game clock must not make the server look slow.
+        const double now = Time::realtimeSinceStartup();
+        if (lastRealtime_ >= 0) curTime += static_cast<float>(now - lastRealtime_);
+        lastRealtime_ = now;
         if (curTime >= kRetrySeconds) {
             curTime = 0;
             Log::Info("retartSend login info");

@@ -45,7 +45,7 @@ public:
     std::shared_ptr<WebRequest> m_Request;
     Callback func;
     ResetUrl resetGetUrl;
-    float curTime = 0;
+    float curTime = 0;  // real seconds waited for the request in flight
     std::string info;
     bool isFinish = true;
     std::string url;
@@ -53,6 +53,7 @@ public:
 private:
     void TakeResponse();
     bool responseTaken_ = false;
+    double lastRealtime_ = -1;  // Time::realtimeSinceStartup() at the last step of curTime
 };
 
 }  // namespace quendra

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/hand_off.h"
 #include "engine/core/log.h"
 #include "net/net_work_panel_ui.h"
 
@@ -132,6 +133,8 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
     std::deque<std::shared_ptr<MySocketEventArgs>> pendingWrites;
 
     std::mutex _byteLock;
+    // From the start of a connect until its outcome is set (socket thread after the start).
+    std::optional<HandOff::Work> connecting;
 
     void BeginResolve(const std::string& host, std::uint16_t port) {
         resolver.async_resolve(host, std::to_string(port),
@@ -162,6 +165,7 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
             clientSocket->close(ignored);
         }
         connectError.store(static_cast<int>(error));
+        connecting.reset();
     }
 
     void OnConnected(const tcp::endpoint& endpoint) {
@@ -174,6 +178,7 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
         connected = true;
         StartReceive();
         connectState = 1;
+        connecting.reset();
     }
 
     void StartReceive() {
@@ -198,6 +203,7 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
             std::lock_guard lock(packetsLock);
             for (auto& p : result.packets) m_packets.push_back(std::move(p));
         }
+        if (!result.packets.empty()) HandOff::Notify();
         // The codec logged the framing error; nothing after it can be cut, so the stream is lost.
         if (!result.ok()) return Fault();
         StartReceive();
@@ -331,6 +337,7 @@ bool SocketTcpClient::StartConnect(const std::string& host, std::uint16_t port, 
     }
     started_ = true;
     core_->facotry = facotry;
+    core_->connecting.emplace();
     if (resolve) {
         asio::post(core_->io, [core = core_, host, port] { core->BeginResolve(host, port); });
     } else {

@@ -15,13 +15,18 @@
 namespace quendra {
 
 struct ThreadManager::Reports {
+    // A job's last report carries its work count, which ends once the listener has seen it.
+    struct Report {
+        NotiData data;
+        std::optional<HandOff::Work> work;
+    };
     std::mutex mutex;
-    std::deque<NotiData> pending;
-    void Push(NotiData d) {
+    std::deque<Report> pending;
+    void Push(NotiData d, std::optional<HandOff::Work> work = std::nullopt) {
         std::lock_guard lock(mutex);
-        pending.push_back(std::move(d));
+        pending.push_back({std::move(d), std::move(work)});
     }
-    std::deque<NotiData> Take() {
+    std::deque<Report> Take() {
         std::lock_guard lock(mutex);
         return std::exchange(pending, {});
     }
@@ -57,6 +62,7 @@ void ThreadManager::AddEvent(ThreadEvent ev, Listener listener) {
     std::lock_guard lock(m_lockObject);
     func = std::move(listener);
     events.push_back(std::move(ev));
+    eventWork_.emplace_back();
 }
 
 std::string ThreadManager::currDownFile() const {
@@ -83,45 +89,49 @@ void ThreadManager::Stop() {
     transfers_.clear();
     std::lock_guard lock(m_lockObject);
     events.clear();
+    eventWork_.clear();
 }
 
 void ThreadManager::ThreadLoop() {
     while (!stop_) {
         std::optional<ThreadEvent> job;
+        std::optional<HandOff::Work> work;
         {
             std::lock_guard lock(m_lockObject);
             if (!events.empty()) {
                 job = std::move(events.front());
                 events.pop_front();
+                work = std::move(eventWork_.front());
+                eventWork_.pop_front();
             }
         }
         if (job) {
             try {
-                RunJob(*job);
+                RunJob(*job, work);
             } catch (const std::exception& e) {
                 Log::Error(e.what());
             }
         }
         for (auto& report : reports_->Take()) {
             if (stop_) break;
-            OnSyncEvent(report);
+            OnSyncEvent(report.data);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
-void ThreadManager::RunJob(const ThreadEvent& ev) {
+void ThreadManager::RunJob(const ThreadEvent& ev, std::optional<HandOff::Work>& work) {
     if (ev.Key == NotiConst::UPDATE_DOWNLOAD) {
         std::string url = ParamText(ev, 0);
         std::string path = ParamText(ev, 1);
-        OnDownloadFile(url, path);
+        OnDownloadFile(url, path, std::move(work));
     } else if (ev.Key == NotiConst::UPDATE_EXTRACT) {
         Log::Warning("Thread evParams: >>" + std::to_string(ev.evParams.size()));
         OnSyncEvent(NotiData(NotiConst::UPDATE_DOWNLOAD, std::any{}));
     }
 }
 
-void ThreadManager::OnDownloadFile(const std::string& url, const std::string& path) {
+void ThreadManager::OnDownloadFile(const std::string& url, const std::string& path, std::optional<HandOff::Work> work) {
     {
         std::lock_guard lock(m_lockObject);
         currDownFile_ = path;
@@ -137,9 +147,11 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
         std::string url;
         std::chrono::steady_clock::time_point start;
         std::int64_t received = 0;
+        std::optional<HandOff::Work> work;
     };
     auto job = std::make_shared<Job>(path);
     job->url = url;
+    job->work = std::move(work);
     job->start = sw;
     std::weak_ptr<Reports> reports = reports_;
 
@@ -175,7 +187,7 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
         }
         auto r = reports.lock();
         if (!r) return;
-        r->Push(NotiData(ok ? NotiConst::UPDATE_DOWNLOAD : kUpdateDownloadFailed, job->path));
+        r->Push(NotiData(ok ? NotiConst::UPDATE_DOWNLOAD : kUpdateDownloadFailed, job->path), std::move(job->work));
     };
 
     WebRequestOptions options;

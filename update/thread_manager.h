@@ -9,10 +9,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/hand_off.h"
 #include "engine/net/web_request.h"
 #include "framework/base.h"
 #include "framework/noti_const.h"
@@ -48,8 +50,9 @@ private:
     struct Reports;  // finished transfer events, handed from the loader's thread to this one
 
     void ThreadLoop();
-    void RunJob(const ThreadEvent& ev);
-    void OnDownloadFile(const std::string& url, const std::string& path);
+    // `work` counts the job until its last event is delivered (a download hands it on).
+    void RunJob(const ThreadEvent& ev, std::optional<HandOff::Work>& work);
+    void OnDownloadFile(const std::string& url, const std::string& path, std::optional<HandOff::Work> work);
     void OnSyncEvent(const NotiData& data);
     void Stop();
 
@@ -57,6 +60,7 @@ private:
     std::atomic<bool> stop_{false};
     mutable std::mutex m_lockObject;  // guards events, func and currDownFile_
     std::deque<ThreadEvent> events;
+    std::deque<HandOff::Work> eventWork_;  // one per queued event
     Listener func;
     std::string currDownFile_;
     std::chrono::steady_clock::time_point sw;  // start of the current download

@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/core/hand_off.h"
 #include "engine/core/log.h"
 #include "framework/util.h"
 #include "update/archive_password.h"
@@ -68,7 +69,8 @@ void UnZipManager::Post(std::function<void()> work) {
         unsigned threads = std::clamp(std::thread::hardware_concurrency(), 4u, 8u);
         s.pool = std::make_unique<asio::thread_pool>(threads);
     }
-    asio::post(*s.pool, [work = std::move(work)] {
+    // Counted until the item ends, so a waiting frame loop wakes to read the run's counters.
+    asio::post(*s.pool, [work = std::move(work), inFlight = std::make_shared<HandOff::Work>()] {
         try {
             work();
         } catch (const std::exception& e) {

@@ -4,26 +4,33 @@
 #include <chrono>
 
 #include "engine/assets/asset_bundle.h"
+#include "engine/core/hand_off.h"
 #include "engine/core/time.h"
 
 namespace quendra {
 
 AssetBundleCreateRequest::AssetBundleCreateRequest(std::string path)
     : path_(std::move(path)), startFrame_(Time::frameCount()) {
-    work_ = std::async(std::launch::async, [p = path_]() -> Result {
+    std::promise<Result> promise;
+    work_ = promise.get_future();
+    // The count ends after the result is ready, so a frame loop woken by it finds the bundle.
+    worker_ = std::thread([p = path_, promise = std::move(promise), work = HandOff::Work()]() mutable {
+        Result result;
         try {
             auto opened = AssetBundle::Open(p);
-            return {std::move(opened.bundle), std::move(opened.error)};
+            result = {std::move(opened.bundle), std::move(opened.error)};
         } catch (const std::exception& e) {
-            return {nullptr, e.what()};
+            result = {nullptr, e.what()};
         } catch (...) {
-            return {nullptr, "unknown failure opening " + p};
+            result = {nullptr, "unknown failure opening " + p};
         }
+        promise.set_value(std::move(result));
+        work.Done();
     });
 }
 
 AssetBundleCreateRequest::~AssetBundleCreateRequest() {
-    if (work_.valid()) work_.wait();
+    if (worker_.joinable()) worker_.join();
 }
 
 bool AssetBundleCreateRequest::isDone() {

@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace quendra {
 
@@ -36,6 +37,7 @@ private:
     std::string path_;
     int64_t startFrame_;
     std::future<Result> work_;
+    std::thread worker_;
     bool done_ = false;
     std::shared_ptr<AssetBundle> bundle_;
     std::string error_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/hand_off.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -108,6 +109,7 @@ void World::Tick(double dt) {
     if (dt > maxDelta_) dt = maxDelta_;
     inFrame_ = true;
     Time::BeginFrame(dt);
+    HandOff::Drain();
     RunStarts();
     RunFixedSteps(Time::deltaTime());
     RunUpdates();

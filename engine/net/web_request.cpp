@@ -119,6 +119,7 @@ void WebRequest::Finish(WebStatus status, long code, std::string error) {
     waitCv_.notify_all();
     // Captured state (files, channels) goes with the transfer, not with the last poller.
     sink_ = {};
+    work_.Done();
 }
 
 }  // namespace quendra

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/hand_off.h"
 #include "engine/core/routine.h"
 
 namespace quendra {
@@ -122,6 +123,7 @@ private:
     std::string error_;
     mutable std::mutex waitMutex_;
     mutable std::condition_variable waitCv_;
+    HandOff::Work work_;  // wakes a waiting frame loop when the request ends
 };
 
 // co_await WaitFor(request) inside a Routine: resumes on the first frame after it is done.

@@ -184,25 +184,20 @@ TEST_F(AssetBundleTest, AsyncLoadCompletesOnALaterFrame) {
     const int64_t asked = Time::frameCount();
     auto req = AssetBundle::LoadFromFileAsync(BundlePath("ui_main"));
     auto missing = AssetBundle::LoadFromFileAsync(BundlePath("no_such_bundle"));
-    // The worker may well be finished already; the answer still waits for the next frame.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The workers are finished; the answer still waits for the next frame.
+    ASSERT_TRUE(WaitForIdleWorkers());
     EXPECT_FALSE(req->isDone());
     EXPECT_FALSE(req->assetBundle());
 
     std::optional<int64_t> doneAt;
     GameObject::Create("runner")->AddComponent<Runner>()->StartCoroutine(AwaitBundle(req, &doneAt));
-    for (int i = 0; i < 2000 && !doneAt; ++i) {
-        Frames(1);
-        if (!doneAt) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(doneAt);
+    ASSERT_TRUE(FramesUntil([&] { return doneAt.has_value(); }));
     EXPECT_GT(*doneAt, asked);
     ASSERT_TRUE(req->assetBundle());
     EXPECT_EQ(req->progress(), 1.0f);
     EXPECT_EQ(req->assetBundle()->LoadAsset<Texture2D>("Bg01")->height(), 2);
     EXPECT_EQ(AssetBundle::FindLoaded("UI_MAIN"), req->assetBundle());
 
-    for (int i = 0; i < 2000 && !missing->isDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(missing->isDone());
     EXPECT_FALSE(missing->assetBundle());
     EXPECT_FALSE(missing->error().empty());

@@ -2,6 +2,8 @@
 // the reply budget, delivery order, reset, and many requests at once.
 #include <gtest/gtest.h>
 
+#include "engine/core/hand_off.h"
+
 #include "engine/core/log.h"
 #include "net/zu_ridozi.h"
 #include "socket_game_servers.h"
@@ -138,7 +140,9 @@ TEST_F(HttpQueueTest, AReplyAfterTheRealTimeBudgetGivesOneTimeout) {
         ZURidozi::act(2003, Bytes("late"), 0, false);
         ASSERT_TRUE(test::RunFramesUntil([&] { return Count("errors") == 1; }, 0.5, 5s));
         EXPECT_EQ(Eval("errors[1]").ToInteger(), 14);
-        test::RunFramesUntil([] { return false; }, 0.5, 2s);  // the reply comes and is ignored
+        // The late reply arrives (the worker lets go of the request) and is ignored.
+        ASSERT_TRUE(test::WaitFor([] { return HandOff::outstanding() == 0; }));
+        World::Get().Tick(0.5);
         EXPECT_EQ(Count("errors"), 1);
         EXPECT_EQ(Count("calls"), 0);
     }
@@ -168,7 +172,9 @@ TEST_F(HttpQueueTest, TheGameResetDropsUndeliveredRequests) {
     ZURidozi::act(1, Bytes("c"), 7, true);  // already failed, not yet delivered
     ResetSteps::RunBeforeDestroy();
     EXPECT_EQ(NetWorkMsg::Instance().Pending(), 0u);
-    test::RunFramesUntil([] { return false; }, 1.0 / 60, 500ms);
+    // Every transfer ends (the worker lets go of its request) without reaching the scripts.
+    ASSERT_TRUE(test::RunFramesUntil([] { return HandOff::outstanding() == 0; }));
+    World::Get().Tick(1.0 / 60);
     EXPECT_EQ(Count("calls"), 0);
     EXPECT_EQ(Count("errors"), 0);
 }

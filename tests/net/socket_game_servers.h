@@ -90,18 +90,6 @@ private:
     DevServerProcess process_;
 };
 
-// Ticks frames of `dt` until `done` holds or `timeout` of wall time passes; true when it held.
-inline bool RunFramesUntil(const std::function<bool()>& done, double dt = 1.0 / 60,
-                           std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    auto until = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        World::Get().Tick(dt);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // Waits without frames.
 inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     auto until = std::chrono::steady_clock::now() + timeout;

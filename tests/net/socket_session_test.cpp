@@ -67,7 +67,8 @@ TEST_F(SocketSessionTest, ConnectFailureIsLoggedAndReportedToScriptsThatAskForIt
         LogCapture log;
         ASSERT_TRUE(Connect("127.0.0.1", test::ClosedLoopbackPort(), 8200));
         ASSERT_TRUE(test::RunFramesUntil([&] { return log.Contains("OnNetConnect ConnectionRefused"); }));
-        test::RunFramesUntil([] { return false; }, 1.0 / 60, 50ms);
+        // The outcome is final and reported with the log line; a second report would come next frame.
+        World::Get().Tick(1.0 / 60);
         ASSERT_EQ(Count("failures"), defined ? 1 : 0);
         if (defined) {
             EXPECT_EQ(Eval("failures[1][1]").ToInteger(), 8200);
@@ -166,7 +167,9 @@ TEST_F(SocketSessionTest, AScriptMayStopTheConnectionFromItsDelivery) {
     Run("onData = function() Quendra.SocketManager.Stop() end");
     ASSERT_TRUE(Connect(server.tcpHost, server.tcpPort, 1));
     ASSERT_TRUE(test::RunFramesUntil([&] { return Count("calls") == 1; }));
-    test::RunFramesUntil([] { return false; }, 1.0 / 60, 50ms);
+    // The second packet is on the wire or queued; with the client gone nothing can deliver it.
+    World::Get().Tick(1.0 / 60);
+    World::Get().Tick(1.0 / 60);
     EXPECT_EQ(Count("calls"), 1);
     EXPECT_FALSE(SocketManager::IsConnect());
     EXPECT_EQ(Client::Instance().socketClient(), nullptr);

@@ -169,11 +169,8 @@ TEST_F(AutoResourceDataTest, AsyncLoadCompletesOnALaterFrameWithTypedSubAssets) 
     std::vector<bool> results;
     d->LoadAssetAsync("UI_Main", pool().table(), AssetType::Texture, [&](bool ok) { results.push_back(ok); });
     EXPECT_TRUE(results.empty()) << "the file arrives on a later frame";
-    // The file opens on a worker thread: give it real time, not just frames.
-    for (int i = 0; i < 5000 && results.empty(); ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // The file opens on a worker thread: wait on the hand-off, not for a number of frames.
+    EXPECT_TRUE(FramesUntil([&] { return !results.empty(); }));
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_TRUE(d->GetResByName<Texture2D>("Bg01"));
     EXPECT_FALSE(d->GetRes("Mat")) << "typed loads skip assets of other kinds";

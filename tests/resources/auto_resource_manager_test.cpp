@@ -166,10 +166,7 @@ TEST_F(AutoResourceManagerTest, AsyncFileLoadHandsOverTheBundleOrNull) {
     std::vector<bool> got;
     mgr->LoadAssetbundleAsync(DataFolder() + "Resources/scene_a", [&](std::shared_ptr<AssetBundle> b) { got.push_back(b != nullptr); });
     mgr->LoadAssetbundleAsync(DataFolder() + "Resources/absent", [&](std::shared_ptr<AssetBundle> b) { got.push_back(b != nullptr); });
-    for (int i = 0; i < 5000 && got.size() < 2; ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(FramesUntil([&] { return got.size() >= 2; }));
     EXPECT_EQ(got.size(), 2u);
     EXPECT_EQ(std::count(got.begin(), got.end(), true), 1);
 }

@@ -56,8 +56,9 @@ TEST_F(ResourceExportsTest, ScriptCallbacksGetTheCharacterOnce) {
         res:GetUISpine("Hero", function(c) calls = calls + 1; got = c end)
         res:GetUISpine("Ghost", function(c) calls = calls + 100 end)
     )");
-    for (int i = 0; i < 600 && Run("return calls")[0].ToInteger() == 0; ++i) Frames(1, 0.05);
-    Frames(20, 0.05);
+    // Both requests are over once the queues are empty: the failed one has had its chance to call.
+    EXPECT_TRUE(FramesUntil(
+        [&] { return Run("return calls")[0].ToInteger() != 0 && Manager()->pool().LoadUISpineQueue().empty(); }, 20, 0.05));
     auto r = Run("return calls, got ~= nil");
     EXPECT_EQ(r[0].ToInteger(), 1);
     EXPECT_TRUE(r[1].ToBoolean());
@@ -70,10 +71,7 @@ TEST_F(ResourceExportsTest, ScriptBundleFilesStayInsideTheBundleFolders) {
         res:LoadAssetbundleAsync(Quendra.AutoResourceConst.ABResPath .. "uitexture_bg01",
                                  function(b) loaded = b and b.name end)
     )");
-    for (int i = 0; i < 5000 && Run("return loaded")[0].IsNil(); ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(FramesUntil([&] { return !Run("return loaded")[0].IsNil(); }));
     auto r = Run("return refused, loaded");
     EXPECT_TRUE(r[0].ToBoolean());
     EXPECT_EQ(r[1].ToString(), "uitexture_bg01");

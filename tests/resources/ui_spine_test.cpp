@@ -19,10 +19,8 @@ protected:
         Pack();
         mgr = Manager();
     }
-    // Runs frames until `done` or a generous limit (file loads finish on a worker).
-    void RunUntil(const std::function<bool()>& done, int limit = 600) {
-        for (int i = 0; i < limit && !done(); ++i) Frames(1, 0.05);
-    }
+    // File loads finish on a worker: frames run until `done`, within a real-time limit.
+    void RunUntil(const std::function<bool()>& done) { EXPECT_TRUE(FramesUntil(done, 20, 0.05)); }
     AutoResourcePool& pool() { return mgr->pool(); }
     AutoResourceManager* mgr = nullptr;
 };
@@ -104,7 +102,9 @@ TEST_F(UISpineTest, ADestroyedManagerDropsItsRequests) {
     int calls = 0;
     mgr->GetUISpine("Hero", [&](Component*) { ++calls; });
     World::Get().Destroy(mgr->gameObject());
-    RunUntil([] { return false; }, 60);
+    // Past the bundle's opening and the build's fifth of a second: a live request would have called.
+    ASSERT_TRUE(WaitForIdleWorkers());
+    Frames(10, 0.05);
     EXPECT_EQ(calls, 0);
 }
 

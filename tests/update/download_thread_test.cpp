@@ -184,7 +184,8 @@ TEST_F(DownloadThreadTest, DestroyStopsTheThreadAndDropsItsJobs) {
     World::Get().Destroy(manager->gameObject());
     Frames(1);
     EXPECT_FALSE(ref);
-    std::this_thread::sleep_for(50ms);
+    // The aborted transfers have ended (and cleaned up) once no work is in flight.
+    ASSERT_TRUE(test::WaitForIdleWorkers());
     EXPECT_TRUE(r.events.empty());
     EXPECT_FALSE(fs::exists(dir / "late.txt.part"));
     EXPECT_FALSE(fs::exists(dir / "queued.txt.part"));

@@ -165,7 +165,8 @@ TEST_F(UnZipTest, ThreeInFlightAndTheNextAsOneFinishes) {
     ASSERT_TRUE(gate.WaitStarted(5));
     EXPECT_EQ(gate.Started().back(), 4);
     for (int i : {2, 3}) gate.Release(i);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Both released items are over once only the fifth is in flight.
+    ASSERT_TRUE(WaitFor([] { return HandOff::outstanding() == 1; }));
     EXPECT_FALSE(o.ended()) << "the fifth is still unpacking";
 
     gate.Release(4);
@@ -184,7 +185,8 @@ TEST_F(UnZipTest, FailureStopsTheRunAndIsReportedOnce) {
     auto run = Run({"a.zip", "b.zip", "c.zip", "d.zip", "e.zip"}, o, gate);
     ASSERT_TRUE(gate.WaitStarted(3));
     gate.Release(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The failed item is over once two are in flight; a successor it posted would count as a third.
+    ASSERT_TRUE(WaitFor([] { return HandOff::outstanding() == 2; }));
     EXPECT_EQ(gate.Started().size(), 3u) << "nothing new starts after a failure";
     EXPECT_FALSE(o.ended()) << "the failure is reported once the others have settled";
     gate.Release(0);

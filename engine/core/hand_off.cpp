@@ -1,0 +1,110 @@
+// The main-thread hand-off: posted functions, result notifications and the count of work in flight.
+#include "engine/core/hand_off.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace quendra {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::vector<std::function<void()>> posted;
+    int outstanding = 0;
+    bool signalled = false;
+};
+
+// Never destroyed: workers may still report while static objects are torn down at exit.
+State& S() {
+    static State* s = new State();
+    return *s;
+}
+
+}  // namespace
+
+HandOff::Work::Work() {
+    std::lock_guard lock(S().mutex);
+    ++S().outstanding;
+}
+
+HandOff::Work& HandOff::Work::operator=(Work&& other) noexcept {
+    if (this != &other) {
+        Done();
+        active_ = other.active_;
+        other.active_ = false;
+    }
+    return *this;
+}
+
+void HandOff::Work::Done() {
+    if (!active_) return;
+    active_ = false;
+    State& s = S();
+    {
+        std::lock_guard lock(s.mutex);
+        --s.outstanding;
+        s.signalled = true;
+    }
+    s.cv.notify_all();
+}
+
+void HandOff::Post(std::function<void()> fn) {
+    State& s = S();
+    {
+        std::lock_guard lock(s.mutex);
+        s.posted.push_back(std::move(fn));
+        s.signalled = true;
+    }
+    s.cv.notify_all();
+}
+
+void HandOff::Notify() {
+    State& s = S();
+    {
+        std::lock_guard lock(s.mutex);
+        s.signalled = true;
+    }
+    s.cv.notify_all();
+}
+
+void HandOff::Drain() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard lock(S().mutex);
+        if (S().posted.empty()) return;
+        batch.swap(S().posted);
+    }
+    for (auto& fn : batch) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("hand-off: ") + e.what());
+        }
+    }
+}
+
+bool HandOff::WaitForResults(Clock::time_point deadline) {
+    State& s = S();
+    std::unique_lock lock(s.mutex);
+    if (!s.signalled && s.outstanding > 0) s.cv.wait_until(lock, deadline, [&] { return s.signalled || s.outstanding == 0; });
+    const bool woke = s.signalled;
+    s.signalled = false;
+    return woke;
+}
+
+int HandOff::outstanding() {
+    std::lock_guard lock(S().mutex);
+    return S().outstanding;
+}
+
+void HandOff::Reset() {
+    std::lock_guard lock(S().mutex);
+    S().posted.clear();
+    S().signalled = false;
+}
+
+}  // namespace quendra

@@ -1,0 +1,52 @@
+// The one hand-off from background threads to the main thread, and the frame loop's wait on it.
+//
+// A background job holds a `HandOff::Work` while it runs; when it ends (or leaves a result for the
+// main thread to poll) it says so, and a frame loop blocked in `WaitForResults` wakes. Posted
+// functions run on the main thread at the start of the next frame (`World::Tick` drains them).
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace quendra {
+
+class HandOff {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Background work in flight. Counted from construction until Done() or destruction, which
+    // also wakes the main thread. Movable; a moved-from Work counts nothing.
+    class Work {
+    public:
+        Work();
+        ~Work() { Done(); }
+        Work(Work&& other) noexcept : active_(other.active_) { other.active_ = false; }
+        Work& operator=(Work&& other) noexcept;
+        Work(const Work&) = delete;
+        Work& operator=(const Work&) = delete;
+        // Any thread; only the first call counts.
+        void Done();
+        bool active() const { return active_; }
+
+    private:
+        bool active_ = true;
+    };
+
+    // Any thread: `fn` runs on the main thread at the start of the next frame.
+    static void Post(std::function<void()> fn);
+    // Any thread: a result was left for the main thread to poll (a packet, a finished transfer).
+    static void Notify();
+
+    // Main thread: runs what was posted, in order; functions posted meanwhile wait for the next drain.
+    static void Drain();
+    // Main thread: blocks until something is posted or notified since the last call, or until
+    // `deadline`, but only while background work is in flight; otherwise returns at once.
+    // True when it woke for a result (or had one waiting).
+    static bool WaitForResults(Clock::time_point deadline);
+
+    static int outstanding();
+    // Tests: forget what was posted or notified (the count of live Work stays).
+    static void Reset();
+};
+
+}  // namespace quendra
