@@ -1,6 +1,7 @@
 // Frame pacing for the player and the script tool.
 #include "app/frame_loop.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/core/application.h"

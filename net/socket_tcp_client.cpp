@@ -135,6 +135,13 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
     std::mutex _byteLock;
     // From the start of a connect until its outcome is set (socket thread after the start).
     std::optional<HandOff::Work> connecting;
+    // From a send until the next packet arrives or the socket closes: the peer is awaited.
+    std::mutex awaitLock;
+    std::optional<HandOff::Work> awaitingPeer;
+    void StopAwaiting() {
+        std::lock_guard lock(awaitLock);
+        awaitingPeer.reset();
+    }
 
     void BeginResolve(const std::string& host, std::uint16_t port) {
         resolver.async_resolve(host, std::to_string(port),
@@ -203,7 +210,10 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
             std::lock_guard lock(packetsLock);
             for (auto& p : result.packets) m_packets.push_back(std::move(p));
         }
-        if (!result.packets.empty()) HandOff::Notify();
+        if (!result.packets.empty()) {
+            StopAwaiting();
+            HandOff::Notify();
+        }
         // The codec logged the framing error; nothing after it can be cut, so the stream is lost.
         if (!result.ok()) return Fault();
         StartReceive();
@@ -274,6 +284,8 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
     void Fault() {
         Closed = true;
         Close();
+        StopAwaiting();
+        HandOff::Notify();
     }
 
     void RequestClose() {
@@ -366,6 +378,10 @@ void SocketTcpClient::MainThreadProcess() {
 
 void SocketTcpClient::Send(Protocol::Packet packet) {
     if (!Connected()) return;
+    {
+        std::lock_guard lock(core_->awaitLock);
+        if (!core_->awaitingPeer) core_->awaitingPeer.emplace();
+    }
     asio::post(core_->io, [core = core_, packet = std::move(packet)] { core->DoSend(packet); });
 }
 
@@ -387,6 +403,7 @@ bool SocketTcpClient::Connected() const { return core_->connected && !core_->clo
 void SocketTcpClient::CloseSocket() {
     ownerClosed_ = true;
     core_->RequestClose();
+    core_->StopAwaiting();
 }
 
 int SocketTcpClient::connectState() const { return core_->connectState.load(); }

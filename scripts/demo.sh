@@ -5,8 +5,13 @@
 # pack, or file by file with --full), the Lua start, the main scene, until "Game"."OnInitOK".
 # A second run on the same data folder finds the content current.
 #   scripts/demo.sh [--full]
+# Exit status: 0 when both runs did what they are for; 1 with the reason on standard error otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+fail() { echo "demo: FAILED: $*" >&2; exit 1; }
+case "${1:-}" in
+  -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+esac
 mode=quick
 [ "${1:-}" = "--full" ] && mode=full
 scripts/install-deps.sh
@@ -70,12 +75,41 @@ JSON
 "$bin/quendra-pack" package --data "$out/v1" --builtin "$out/builtin" --out "$out/demo.apk"
 sed "s#http://127.0.0.1:6060/#${base}#; s#http://127.0.0.1:6061/#${base}#" content/demo/host.json > "$out/host.json"
 
-run() {
-  "$bin/quendra" run --app "$out/demo.apk" --data "$out/data" --host "$out/host.json" --fast --frames 20000 \
-    --auto-retry 2 --log "$out/$1.log"
+# Each run must show in its summary what it is for; a run that merely exits 0 proves nothing.
+run() {  # <name>
+  local status=0
+  "$bin/quendra" run --app "$out/demo.apk" --data "$out/data" --host "$out/host.json" --fast --timeout 120 \
+    --auto-retry 2 --log "$out/$1.log" | tee "$out/$1.out" || status=$?
+  [ "$status" = 0 ] || fail "the $1 run exited $status ($(status_text "$status")); see $out/$1.log"
+  summary=$(grep '^summary: ' "$out/$1.out" | tail -n 1)
+  [ -n "$summary" ] || fail "the $1 run printed no summary; see $out/$1.log"
+  case "$summary" in *"the game scripts started"*) ;; *) fail "the $1 run did not start the game scripts: $summary" ;; esac
+  grep -q "demo: the game servers answered; quitting" "$out/$1.log" ||
+    fail "the $1 run did not hear back from the game servers; see $out/$1.log"
 }
+status_text() {
+  case "$1" in
+    2) echo "bad arguments or package" ;;
+    3) echo "the install or update failed" ;;
+    4) echo "the time limit ran out before the game scripts started" ;;
+    5) echo "the application quit before the game scripts started" ;;
+    *) echo "unexpected status" ;;
+  esac
+}
+
 echo "demo: first run on a fresh data folder ($mode update)"
 run first
+case "$summary" in
+  *"$mode update: downloaded "*) ;;
+  *) fail "the first run did not apply the $mode update: $summary" ;;
+esac
+grep -q "demo: Game.OnInitOK ran with content version 2" "$out/first.log" ||
+  fail "the first run did not run content version 2; see $out/first.log"
 echo "demo: second run on the same data folder"
 run second
+case "$summary" in
+  *"no (content current)"*) ;;
+  *) fail "the second run did not find the content current: $summary" ;;
+esac
+echo "demo: passed: the update was applied, the game scripts started and talked to the game servers, and a second run found the content current"
 echo "demo: logs in $out/first.log and $out/second.log"

@@ -12,13 +12,17 @@ std::shared_ptr<DownLoadHelper> DownLoadMsg::AddOnceDownLoad(const std::string& 
     auto helper = std::make_shared<DownLoadHelper>();
     helper->AsyDownLoad(url, path, fileName);
     m_DownLoadList.push_back({helper, std::move(callback), 0});
+    if (m_State == DownLoadState::None) lastRealtime_ = -1;
     m_State = DownLoadState::Begin;
     return helper;
 }
 
 void DownLoadMsg::Update() {
     if (m_State == DownLoadState::None) return;
-    const float dt = Time::deltaTime();
+    // A speed is bytes per real second: a fast-forwarded frame says nothing about the network.
+    const double now = Time::realtimeSinceStartup();
+    const float dt = lastRealtime_ >= 0 ? static_cast<float>(now - lastRealtime_) : Time::unscaledDeltaTime();
+    lastRealtime_ = now;
     m_DownLoadRemoveList.clear();
     // By index: a callback may list another download, which lands at the end.
     for (size_t i = 0; i < m_DownLoadList.size(); ++i) {

@@ -40,6 +40,7 @@ public:
 private:
     friend class Singleton<DownLoadMsg>;
     DownLoadMsg() = default;
+    double lastRealtime_ = -1;  // Time::realtimeSinceStartup() at the last Update of this batch
 };
 
 }  // namespace quendra

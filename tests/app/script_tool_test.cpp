@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "devserver/devserver_process.h"
 #include "support/engine_fixture.h"
 
 namespace quendra {
@@ -104,6 +105,69 @@ TEST(ScriptToolTest, BadArgumentsAndPackagesExitTwo) {
     auto r = Shell(kPlayer + " run --app " + (dir / "pkg") + " --data " + (dir / "d") + " --frames 1");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("no scene \"main\""), std::string::npos) << r.out;
+}
+
+TEST(ScriptToolTest, HelpAnswersWithUsageOptionsAndExitStatuses) {
+    for (const char* flag : {"--help", "-h", "run --help", "script x.lua -h"}) {
+        SCOPED_TRACE(flag);
+        auto r = Shell(kPlayer + " " + flag);
+        EXPECT_EQ(r.status, 0) << r.out;
+        for (const char* part : {"usage: quendra run", "--timeout", "exit status of run:", "4  the frame or time budget"})
+            EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    }
+}
+
+// A package whose scene never starts the game: only the budget can end the run.
+TEST(ScriptToolTest, ABudgetThatRunsOutBeforeTheScriptsStartIsAFailure) {
+    test::TempDir dir;
+    test::WriteFile(dir / "pkg/builtin/Scenes/main.scene.json", R"({"objects": []})");
+    struct Case {
+        const char* name;
+        std::string args;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"frames", " --frames 5", "(the frame limit ran out)"},
+        {"real time", " --fast --timeout 0.3", "(the time limit ran out)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = Shell(kPlayer + " run --app " + (dir / "pkg") + " --data " + (dir / "d") + c.args);
+        EXPECT_EQ(r.status, 4) << r.out;
+        EXPECT_NE(r.out.find("the game scripts did not start"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.why), std::string::npos) << r.out;
+    }
+    test::WriteFile(dir / "forever.lua", "while true do coroutine.step(1) end");
+    auto r = Shell(kPlayer + " script " + (dir / "forever.lua") + " --frames 5");
+    EXPECT_EQ(r.status, 4) << r.out;
+    EXPECT_NE(r.out.find("had not finished when its frame limit ran out"), std::string::npos) << r.out;
+}
+
+TEST(ScriptToolTest, SocketPacketsReachTheScript) {
+    test::DevServerProcess server(nlohmann::json{{"game_tcp", {{"replies", {{"1001", {{{"id", 1002}, {"body", "pong"}}}}}}}}});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(server.WaitForRequests(1));
+    std::string address;
+    for (const auto& line : server.Requests())
+        if (line.rfind("game_tcp ", 0) == 0) address = line.substr(9);
+    ASSERT_FALSE(address.empty());
+    const std::string port = address.substr(address.rfind(':') + 1);
+    test::TempDir dir;
+    test::WriteFile(dir / "ping.lua", R"(
+        Lua_SocketManager = {}
+        function Lua_SocketManager.ConnectSuccess() Quendra.SocketManager.SendMessage(1001, "ping", false) end
+        function Lua_SocketManager.ConnectFailed(cmd, code) print("connect failed", code) end
+        Lua_ServerCallBack = {}
+        function Lua_ServerCallBack.HandlerData(buf, isSync, cmd) got = buf:ReadAllBuffer() end
+        Quendra.SocketManager.Connect("127.0.0.1", )" + port + R"(, 1, false)
+        local limit = Engine.Time.realtimeSinceStartup + 20
+        while not got and Engine.Time.realtimeSinceStartup < limit do coroutine.step(1) end
+        print("reply", got)
+        Quendra.SocketManager.Stop()
+    )");
+    auto r = Shell(kPlayer + " script " + (dir / "ping.lua"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("reply\tpong"), std::string::npos) << r.out;
 }
 
 }  // namespace
