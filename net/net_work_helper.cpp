@@ -50,6 +50,7 @@ void NetWorkHelper::Send(std::string _url, Callback _func) {
     }
     reset();
     isFinish = false;
+    SetAwaiting(true);
     info.clear();
     func = std::move(_func);
     url = std::move(_url);
@@ -67,6 +68,11 @@ void NetWorkHelper::Send(std::string _url, Callback _func) {
     m_Request = std::move(request);
     responseTaken_ = false;
     lastRealtime_ = Time::realtimeSinceStartup();
+}
+
+void NetWorkHelper::SetAwaiting(bool on) {
+    if (on && !awaiting_) awaiting_.emplace();
+    if (!on) awaiting_.reset();
 }
 
 void NetWorkHelper::TakeResponse() {
@@ -98,6 +104,7 @@ void NetWorkHelper::Update() {
         return;
     }
     isFinish = true;
+    SetAwaiting(false);
     // The callback may start the next request on this helper, or end its owner.
     Callback callback = func;
     std::string text = info;

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/core/hand_off.h"
 #include "engine/net/web_request.h"
 #include "net/http_scramble.h"
 
@@ -54,6 +56,9 @@ private:
     void TakeResponse();
     bool responseTaken_ = false;
     double lastRealtime_ = -1;  // Time::realtimeSinceStartup() at the last step of curTime
+    // Held from Send until the answer is delivered, the retry's real-time waits included.
+    void SetAwaiting(bool on);
+    std::optional<HandOff::Work> awaiting_;
 };
 
 }  // namespace quendra

@@ -78,7 +78,7 @@ sed "s#http://127.0.0.1:6060/#${base}#; s#http://127.0.0.1:6061/#${base}#" conte
 # Each run must show in its summary what it is for; a run that merely exits 0 proves nothing.
 run() {  # <name>
   local status=0
-  "$bin/quendra" run --app "$out/demo.apk" --data "$out/data" --host "$out/host.json" --fast --timeout 120 \
+  "$bin/quendra" run --app "$out/demo.apk" --data "$out/data" --host "$out/host.json" --fast --timeout 120 --quit-on-failure \
     --auto-retry 2 --log "$out/$1.log" | tee "$out/$1.out" || status=$?
   [ "$status" = 0 ] || fail "the $1 run exited $status ($(status_text "$status")); see $out/$1.log"
   summary=$(grep '^summary: ' "$out/$1.out" | tail -n 1)

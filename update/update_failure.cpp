@@ -3,6 +3,7 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/routine.h"
 #include "engine/core/settings.h"
 #include "engine/core/transform.h"
 #include "engine/ui/ui_event_listener.h"
@@ -18,6 +19,12 @@ void Retry(GameManager* gm, LoadingUI* ui) {
         gm->StartCoroutine(gm->OnExtractResource(ui));
     else
         gm->StartCoroutine(gm->OnUpdateResource(ui));
+}
+
+// The server gets real time to come back, whatever the game clock does.
+Routine RetryAfter(Ref<GameManager> self, Ref<LoadingUI> ui, double seconds) {
+    co_await WaitSecondsRealtime{seconds};
+    if (self) Retry(self.Get(), ui.Get());
 }
 
 }  // namespace
@@ -36,9 +43,7 @@ void GameManager::FailUpdate(LoadingUI* uiPtr, bool contentTouched) {
     if (autoRetries > 0) {
         --autoRetries;
         Log::Warning("update failed; retrying in 1 s (" + std::to_string(autoRetries) + " automatic retries left)");
-        Invoke([self, ui] {
-            if (self) Retry(self.Get(), ui.Get());
-        }, 1.0);
+        StartCoroutine(RetryAfter(self, ui, 1.0));
         return;
     }
     if (quitOnFailure) {

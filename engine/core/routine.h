@@ -10,8 +10,11 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
+
+#include "engine/core/hand_off.h"
 
 namespace quendra {
 
@@ -46,6 +49,8 @@ struct RoutineWait {
     uint64_t eofPhase = 0;  // end-of-frame phase counter when the wait began
     double until = 0;       // for the time waits
     std::function<bool()> condition;
+    // A real-time wait counts as awaited work, so a --fast frame loop sleeps through it.
+    std::optional<HandOff::Work> realtime;
 };
 
 class Routine {

@@ -25,7 +25,10 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     switch (kind) {
         case WaitKind::EndOfFrame: w.eofPhase = RoutineScheduler::CurrentEndOfFramePhase(); break;
         case WaitKind::Seconds: w.until = Time::time() + seconds; break;
-        case WaitKind::Realtime: w.until = Time::realtimeSinceStartup() + seconds; break;
+        case WaitKind::Realtime:
+            w.until = Time::realtimeSinceStartup() + seconds;
+            w.realtime.emplace();
+            break;
         case WaitKind::Until:
             if (condition) {
                 w.condition = std::move(*condition);
