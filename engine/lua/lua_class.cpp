@@ -391,6 +391,44 @@ void AliasNamespaces(LuaState& state, std::string_view home, std::initializer_li
     AliasNamespaces(state.L(), home, apart);
 }
 
+bool ClassHasMember(LuaState& state, std::string_view classPath, std::string_view member) {
+    lua_State* L = state.L();
+    LuaValue cls = state.GetGlobal(classPath);
+    if (!L || !cls.AsTable()) return false;
+    const int top = lua_gettop(L);
+    cls.Push(L);
+    const int table = lua_gettop(L);
+    lua_detail::PushRegistryValue(L, &lua_detail::classListKey);
+    const int list = lua_gettop(L);
+    int mt = 0;
+    for (int i = 1, n = static_cast<int>(lua_objlen(L, list)); i <= n && !mt; ++i) {
+        lua_rawgeti(L, list, i);
+        lua_getfield(L, -1, ".class");
+        const bool same = lua_rawequal(L, -1, table);
+        lua_pop(L, 1);
+        if (same)
+            mt = lua_gettop(L);
+        else
+            lua_pop(L, 1);
+    }
+    bool found = false;
+    if (mt) {
+        lua_pushlstring(L, member.data(), member.size());
+        lua_rawget(L, table);  // static functions
+        found = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        for (const char* slot : {".methods", ".getters", ".setters", ".sgetters", ".ssetters"}) {
+            lua_getfield(L, mt, slot);
+            lua_pushlstring(L, member.data(), member.size());
+            lua_gettable(L, -2);  // member tables inherit from the base class's through __index
+            found = found || !lua_isnil(L, -1);
+            lua_pop(L, 2);
+        }
+    }
+    lua_settop(L, top);
+    return found;
+}
+
 namespace {
 
 LuaTable TableAt(lua_State* L, std::string_view path) {

@@ -69,6 +69,11 @@ lua_State* RawState(LuaState& state);
 void AliasNamespaces(lua_State* L, std::string_view home, std::initializer_list<std::string_view> apart);
 void AliasNamespaces(LuaState& state, std::string_view home, std::initializer_list<std::string_view> apart);
 
+// Whether the registered class whose table is at the dotted `classPath` answers `member`: a method,
+// property or field of its instances (base classes included), or a static function or property.
+// False when the path is not a registered class.
+bool ClassHasMember(LuaState& state, std::string_view classPath, std::string_view member);
+
 // Members shared by plain classes and engine-object classes.
 template <class T, class Derived>
 class ClassBuilder {
