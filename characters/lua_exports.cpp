@@ -1,5 +1,8 @@
 // Script exports of the characters folder under "Quendra": the character control, the
 // render-order components and the bone reader.
+#include <stdexcept>
+#include <string>
+
 #include "characters/character_components.h"
 #include "characters/effect_render_order.h"
 #include "characters/spine_ctrl.h"
@@ -8,7 +11,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/lua/binding.h"
+#include "engine/skeleton/skeleton_data_asset.h"
 #include "engine/ui/ui_panel.h"
+#include "resources/script_asset.h"
 
 namespace quendra {
 
@@ -23,6 +28,14 @@ void open_characters(LuaState& L) {
         .method("SetID", &SpineCtrl::SetID)
         .method("OnEnd", [](SpineCtrl&, LuaValue) {})
         .method("SetRandomIdle", &SpineCtrl::SetRandomIdle)
+        // Scripts hold no track entry: they name the animation that completed.
+        .method("Complete", [](SpineCtrl& c, const std::string& animationName) { c.Complete(animationName); })
+        .method("Init",
+                [](SpineCtrl& c, const ScriptAsset& sd) {
+                    auto data = AssetCast<SkeletonDataAsset>(sd.asset);
+                    if (!data) throw std::runtime_error("not skeleton data: " + (sd.asset ? sd.asset->name : std::string()));
+                    c.Init(std::move(data));
+                })
         .method("SetParent", &SpineCtrl::SetParent)
         .method("SetRoot", &SpineCtrl::SetRoot)
         .method("SetPos", &SpineCtrl::SetPos)

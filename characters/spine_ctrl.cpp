@@ -83,11 +83,13 @@ void SpineCtrl::EnableSpineCollider2D(bool enable) {
     if (SpineCollider2D* c = gameObject()->GetComponent<SpineCollider2D>()) c->SetEnable(enable);
 }
 
-void SpineCtrl::Complete(TrackEntry& entry) {
+void SpineCtrl::Complete(TrackEntry& entry) { Complete(entry.animationName()); }
+
+void SpineCtrl::Complete(const std::string& animationName) {
     if (mLuaFun.IsNull()) return;
     // Copied: the callback may replace mLuaFun (SetRandomIdle) while it runs.
     LuaFunction fn = mLuaFun;
-    (void)fn.Call(mID, entry.animationName());
+    (void)fn.Call(mID, animationName);
 }
 
 void SpineCtrl::HandleEvent(TrackEntry&, const Event& e) { (void)Util::CallMethod(mCallClass, mFunName, e.intValue); }

@@ -63,6 +63,8 @@ public:
     // Replaces the completion callback; the previous reference is released.
     void SetRandomIdle(LuaFunction fun) { mLuaFun = std::move(fun); }
     void Complete(TrackEntry& entry);
+    // The same for an animation named by a caller that holds no track (scripts).
+    void Complete(const std::string& animationName);
     void HandleEvent(TrackEntry& entry, const Event& e);
     void Init(std::shared_ptr<SkeletonDataAsset> sd);
     void SetParent(Transform* parent);

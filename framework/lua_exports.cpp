@@ -16,6 +16,10 @@ namespace {
 struct ManagerNameTag {};
 struct NotiConstTag {};
 struct ProtocalTag {};
+
+struct ScriptTimerInfo {
+    std::shared_ptr<TimerInfo> info;
+};
 }  // namespace
 
 void open_framework(LuaState& L) {
@@ -75,14 +79,31 @@ void open_framework(LuaState& L) {
         .staticFunction("StartGame", &GameStart::StartGame)
         .staticFunction("RestGame", &GameStart::RestGame);
 
-    Class<TimerInfo>(L, "Quendra", "TimerInfo")
-        .field("tick", &TimerInfo::tick)
-        .field("stop", &TimerInfo::stop)
-        .field("className", &TimerInfo::className)
-        .property("delete", [](const TimerInfo& t) { return t.delete_; }, [](TimerInfo& t, bool v) { t.delete_ = v; });
+    // Scripts hold a timer entry through a shared handle: the timer keeps the entries it lists
+    // alive after the script lets go of them.
+    Class<ScriptTimerInfo>(L, "Quendra", "TimerInfo")
+        .staticFunction("New",
+                        [](std::string className, Object* target) {
+                            return ScriptTimerInfo{std::make_shared<TimerInfo>(std::move(className), target)};
+                        })
+        .property("tick", [](const ScriptTimerInfo& t) { return t.info->tick; },
+                  [](ScriptTimerInfo& t, int64_t v) { t.info->tick = v; })
+        .property("stop", [](const ScriptTimerInfo& t) { return t.info->stop; },
+                  [](ScriptTimerInfo& t, bool v) { t.info->stop = v; })
+        .property("delete", [](const ScriptTimerInfo& t) { return t.info->delete_; },
+                  [](ScriptTimerInfo& t, bool v) { t.info->delete_ = v; })
+        .property("target", [](const ScriptTimerInfo& t) { return t.info->target; },
+                  [](ScriptTimerInfo& t, Object* v) { t.info->target = Ref<Object>(v); })
+        .property("className", [](const ScriptTimerInfo& t) { return t.info->className; },
+                  [](ScriptTimerInfo& t, std::string v) { t.info->className = std::move(v); });
+    using Entry = const ScriptTimerInfo&;
     ObjectClass<TimerManager, Component>(L, "Quendra", "TimerManager")
         .method("StartTimer", &TimerManager::StartTimer)
         .method("StopTimer", &TimerManager::StopTimer)
+        .method("AddTimerEvent", [](TimerManager& m, Entry e) { m.AddTimerEvent(e.info); })
+        .method("RemoveTimerEvent", [](TimerManager& m, Entry e) { m.RemoveTimerEvent(e.info); })
+        .method("StopTimerEvent", [](TimerManager& m, Entry e) { m.StopTimerEvent(e.info); })
+        .method("ResumeTimerEvent", [](TimerManager& m, Entry e) { m.ResumeTimerEvent(e.info); })
         .property("Interval", &TimerManager::Interval, &TimerManager::SetInterval);
 }
 

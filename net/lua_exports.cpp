@@ -1,9 +1,14 @@
 // Script exports of the wire encodings: the byte buffer and the cipher helpers.
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/lua/binding.h"
 #include "net/byte_buffer.h"
+#include "engine/core/log.h"
+#include "framework/util.h"
 #include "net/sbcode.h"
 
 namespace quendra {
@@ -20,6 +25,19 @@ void Must(ByteBuffer& b, bool ok) {
 }
 
 struct SBCODETag {};
+
+// Scripts reach files of the game's own folders only: the data folder, and for reading the
+// packaged content too.
+bool InsideFolders(const std::string& path, bool write) {
+    if (path.find("..") != std::string::npos) return false;
+    std::vector<std::string> roots{Util::DataPath()};
+    if (!write) roots.push_back(Util::AppContentPath());
+    for (const std::string& root : roots)
+        if (path.size() > root.size() && path.compare(0, root.size(), root) == 0) return true;
+    return false;
+}
+
+std::string Bytes(std::optional<std::vector<std::uint8_t>> v) { return v ? std::string(v->begin(), v->end()) : std::string(); }
 
 }  // namespace
 
@@ -58,7 +76,32 @@ void open_net(LuaState& L) {
         .staticFunction("EncryptText", [](std::string_view t) { return SBCODE::EncryptText(t); })
         .staticFunction("DecryptText", [](std::string_view t) { return SBCODE::DecryptText(t); })
         .staticFunction("CheckFileNameLegitimate", [](std::string_view t) { return SBCODE::CheckFileNameLegitimate(t); })
-        .staticFunction("ScrambleBuffer", [](std::string d) { return SBCODE::ScrambleBuffer(d); });
+        .staticFunction("ScrambleBuffer", [](std::string d) { return SBCODE::ScrambleBuffer(d); })
+        .staticFunction("ScrambleBytes", [](std::string d) { return SBCODE::ScrambleBytes(d); })
+        .staticFunction("HexToBytes",
+                        [](std::string_view t) -> std::optional<std::string> {
+                            auto bytes = SBCODE::HexToBytes(t);
+                            if (!bytes) return std::nullopt;
+                            return Bytes(std::move(bytes));
+                        })
+        // False (logged) when the file cannot be scrambled or lies outside the data folder.
+        .staticFunction("ScrambleFile",
+                        [](const std::string& path) {
+                            if (!InsideFolders(path, true)) {
+                                Log::Error("ScrambleFile: not a file of the data folder: " + path);
+                                return false;
+                            }
+                            return SBCODE::ScrambleFile(path);
+                        })
+        .staticFunction("ReadFileBytes", [](const std::string& name) -> std::optional<std::string> {
+            if (!InsideFolders(name, false)) {
+                Log::Error("ReadFileBytes: not a file of the game's folders: " + name);
+                return std::nullopt;
+            }
+            auto bytes = SBCODE::ReadFileBytes(name);
+            if (!bytes) return std::nullopt;
+            return Bytes(std::move(bytes));
+        });
 }
 
 }  // namespace quendra

@@ -1,5 +1,5 @@
 // Script exports of the socket session and the HTTP request queue: Quendra.SocketManager,
-// Quendra.Variv.Net.Client, Quendra.ZURidozi and Quendra.NetWorkMsg.
+// Variv.Net.Client, Quendra.ZURidozi and Quendra.NetWorkMsg.
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -42,7 +42,7 @@ void open_net_socket(LuaState& L) {
         .staticFunction("Stop", &SocketManager::Stop)
         .staticFunction("OnApplicationPause", &SocketManager::OnApplicationPause);
 
-    Class<Client>(L, "Quendra.Variv.Net", "Client")
+    Class<Client>(L, "Variv.Net", "Client")
         .staticProperty("Instance", [] { return &Client::Instance(); })
         .method("Init", &Client::Init)
         .method("Connect",

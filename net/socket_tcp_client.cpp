@@ -333,18 +333,21 @@ std::size_t SocketTcpClient::MaxBodySize() { return gMaxBodySize; }
 bool SocketTcpClient::StartConnect(const std::string& host, std::uint16_t port, bool resolve, ConnectCallBack callback,
                                    std::string& error) {
     connectCallBack = std::move(callback);
-    if (started_ || core_->closeRequested) {
-        error = "a client connects once";
+    // A connect that cannot start is reported like a socket exception at the start.
+    auto refuse = [&error](std::string why) {
+        Log::Warning("when socket connect");
+        Log::Warning("Exception raised!");
+        Log::Warning("Message:" + why);
+        Log::Warning("Source:SocketTcpClient.Connect");
+        error = std::move(why);
         return false;
-    }
+    };
+    if (started_ || core_->closeRequested) return refuse("a client connects once");
     tcp::endpoint endpoint;
     if (!resolve) {
         std::error_code ec;
         asio::ip::address address = asio::ip::make_address(host, ec);
-        if (ec) {
-            error = "not a literal IP address: " + host;
-            return false;
-        }
+        if (ec) return refuse("not a literal IP address: " + host);
         endpoint = tcp::endpoint(address, port);
     }
     started_ = true;

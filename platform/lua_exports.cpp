@@ -10,7 +10,7 @@ namespace quendra {
 void open_platform(LuaState& L) {
     using Vedio::VedieEnum;
     using Vedio::VedioTool;
-    Enum(L, "Quendra.Vedio", "VedieEnum")
+    Enum(L, "Vedio", "VedieEnum")
         .value("PV", VedieEnum::PV)
         .value("DrawCard", VedieEnum::DrawCard)
         .value("Prophesy", VedieEnum::Prophesy)
@@ -18,7 +18,7 @@ void open_platform(LuaState& L) {
         .value("OpenEyes", VedieEnum::OpenEyes)
         .value("FirstInPvp", VedieEnum::FirstInPvp)
         .value("FirstInSL", VedieEnum::FirstInSL);
-    ObjectClass<VedioTool, Component>(L, "Quendra.Vedio", "VedioTool")
+    ObjectClass<VedioTool, Component>(L, "Vedio", "VedioTool")
         .field("delayed", &VedioTool::delayed)
         .property("isRet", [](const VedioTool& t) { return t.isRet; })
         .staticFunction("PlayVedio",

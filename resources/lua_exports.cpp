@@ -12,6 +12,7 @@
 #include "engine/render/texture2d.h"
 #include "engine/ui/ui_font.h"
 #include "resources/auto_resource_const.h"
+#include "resources/auto_resource_data.h"
 #include "resources/auto_resource_manager.h"
 #include "resources/script_asset.h"
 #include "update/loading_ui.h"
@@ -64,6 +65,10 @@ void OpenScriptAssets(LuaState& L) {
 }
 
 void OpenManager(LuaState& L) {
+    // Made by the pool for a load it runs; scripts only pass one on.
+    Class<AutoResourceData>(L, "Quendra", "AutoResourceData")
+        .property("m_BundleName", [](const AutoResourceData& d) { return d.m_BundleName; })
+        .property("m_IsPersistence", [](const AutoResourceData& d) { return d.m_IsPersistence; });
     ObjectClass<Mgr, Component>(L, "Quendra", "AutoResourceManager")
         .method("init", &Mgr::init)
         .method("LoadMainScene",
@@ -110,6 +115,12 @@ void OpenManager(LuaState& L) {
                         if (f.IsNull()) return;
                         (void)f.Call(b ? OwnedBy(f, ScriptBundle{std::move(b)}) : LuaValue());
                     });
+                })
+        .method("LoadUISpineAsync",
+                [](Mgr& m, AutoResourceData& ard, Str name, Str sdName, Str matName, Str abName, LuaFunction f,
+                   std::optional<bool> isHomeHero) {
+                    m.LoadUISpineAsync(ard.shared_from_this(), name, sdName, matName, abName, SpineFor(std::move(f)),
+                                       isHomeHero.value_or(false));
                 })
         .method("InFight", &Mgr::InFight)
         .method("ClearFight", &Mgr::ClearFight)

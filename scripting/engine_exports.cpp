@@ -19,30 +19,40 @@
 namespace quendra {
 namespace {
 
-// Debug.Log(...): every argument through tostring, joined by blanks, like print.
-template <LogLevel Level>
-int DebugLog(lua_State* L) {
-    int n = lua_gettop(L);
-    luaL_Buffer b;
-    luaL_buffinit(L, &b);
+// Every argument through tostring, joined by blanks, like print. False with the message on top
+// of the stack when a tostring fails; nothing is raised here, so `line` is always destroyed.
+bool JoinArgs(lua_State* L, std::string& line) {
+    const int n = lua_gettop(L);
     lua_getglobal(L, "tostring");
+    const int tostring = lua_gettop(L);
     for (int i = 1; i <= n; ++i) {
-        lua_pushvalue(L, -1);
+        lua_pushvalue(L, tostring);
         lua_pushvalue(L, i);
-        lua_call(L, 1, 1);
+        if (lua_pcall(L, 1, 1, 0) != 0) return false;
         size_t len = 0;
         const char* s = lua_tolstring(L, -1, &len);
-        if (!s) return luaL_error(L, "'tostring' must return a string to 'Log'");
-        if (i > 1) luaL_addchar(&b, ' ');
-        // luaL_addvalue wants the value on top, above the tostring function we keep.
-        lua_pushvalue(L, -2);
-        lua_remove(L, -3);
-        lua_insert(L, -2);
-        luaL_addvalue(&b);
+        if (!s) {
+            lua_pushliteral(L, "'tostring' must return a string to 'Log'");
+            return false;
+        }
+        if (i > 1) line += ' ';
+        line.append(s, len);
+        lua_pop(L, 1);
     }
-    lua_pop(L, 1);
-    luaL_pushresult(&b);
-    Log::Write(Level, lua_tostring(L, -1));
+    return true;
+}
+
+// Debug.Log(...): the line is built in C++ and written once; a failing tostring is raised only
+// after the line is gone.
+template <LogLevel Level>
+int DebugLog(lua_State* L) {
+    bool ok = false;
+    {
+        std::string line;
+        ok = JoinArgs(L, line);
+        if (ok) Log::Write(Level, line);
+    }
+    if (!ok) return lua_error(L);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/lua/binding.h"
+#include "framework/app_const.h"
 #include "framework/facade.h"
 #include "framework/util.h"
 #include "net/byte_buffer.h"
@@ -19,11 +20,14 @@ struct UtilTag {};
 struct LuaHelperTag {};
 
 // Util.CallMethod(module, func, ...) -> a table of the results, {} before start, nil when missing.
+// The names are checked before any C++ object exists: a bad argument raises with nothing to destroy.
 int CallMethodFromLua(lua_State* L) {
-    std::string module = luaL_checkstring(L, 1);
-    std::string func = luaL_checkstring(L, 2);
+    const char* moduleName = luaL_checkstring(L, 1);
+    const char* funcName = luaL_checkstring(L, 2);
     std::optional<std::vector<LuaValue>> result;
     {
+        std::string module = moduleName;
+        std::string func = funcName;
         std::vector<LuaValue> args;
         for (int i = 3; i <= lua_gettop(L); ++i) args.push_back(LuaValue::FromStack(L, i));
         result = Util::CallMethod(module, func, args);
@@ -60,6 +64,12 @@ void open_scripting(LuaState& L) {
 
     ObjectClass<LuaManager, Component>(L, "Quendra", "LuaManager")
         .staticProperty("isStart", [] { return LuaManager::isStart; }, [](bool v) { LuaManager::isStart = v; })
+        .method("DoFile", [](LuaManager& m, const std::string& file) { return m.DoFile(file); })
+        .method("CallFunction",
+                [](LuaManager& m, const std::string& func, std::optional<std::vector<LuaValue>> args) {
+                    return m.CallFunction(func, args.value_or(std::vector<LuaValue>{}));
+                })
+        .method("Close", &LuaManager::Close)
         .method("LuaGC", &LuaManager::LuaGC)
         .method("OpenZbsDebugger", &LuaManager::OpenZbsDebugger);
 
@@ -98,6 +108,8 @@ void open_scripting(LuaState& L) {
 }
 
 void OpenAllExports(LuaState& L) {
+    // Classes with a namespace of their own live in its global table, reachable under Quendra too.
+    AliasNamespaces(L, AppConst::AppName, {"Engine"});
     open_engine(L);
     open_framework(L);
     open_net(L);

@@ -1,4 +1,4 @@
-// Script exports of the update folder: the loading screen and its stages.
+// Script exports of the update folder: the game manager, the loading screen and its stages.
 #include <functional>
 #include <string>
 
@@ -7,6 +7,8 @@
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_sprite.h"
+#include "scripting/lua_manager.h"
+#include "update/game_manager.h"
 #include "update/loading_startup.h"
 #include "update/loading_ui.h"
 
@@ -97,6 +99,34 @@ void open_update(LuaState& L) {
                     if (LoadingStartup* s = LoadingStartup::Of(&ui)) s->BeginShouldNetWork();
                 })
         .field("chuxiango", &LoadingUI::chuxiango);
+
+    // Not BeginDownload: it writes wherever its path says. Completions come from the download
+    // thread (OnThreadCompleted), never from scripts.
+    ObjectClass<GameManager, Component>(L, "Quendra", "GameManager")
+        .staticProperty("startExtract", [] { return GameManager::startExtract; },
+                        [](bool v) { GameManager::startExtract = v; })
+        .staticProperty("initialize", [] { return GameManager::initialize; })
+        .field("gameStartStep", &GameManager::gameStartStep)
+        .field("updateUrl", &GameManager::updateUrl)
+        .method("Init", &GameManager::Init)
+        .method("InitGui", &GameManager::InitGui)
+        .method("CheckExtractResource", &GameManager::CheckExtractResource)
+        .method("StartOnExtractResource", &GameManager::StartOnExtractResource)
+        .method("CheckVersion", &GameManager::CheckVersion)
+        .method("InputVersionCode", &GameManager::InputVersionCode)
+        .method("IsDownOK", &GameManager::IsDownOK)
+        .method("OnUpdateFailed", &GameManager::OnUpdateFailed)
+        .method("InitLuaVirtualMachine", &GameManager::InitLuaVirtualMachine)
+        .method("OnResourceInited", &GameManager::OnResourceInited);
+
+    // The host's start takes the loading screen whose resource progress it advances.
+    ObjectClass<LuaManager, Component>(L, "Quendra", "LuaManager")
+        .method("InitStart", [](LuaManager& m, LuaFunction finish, LoadingUI* loadingUi) {
+            Ref<LoadingUI> ui(loadingUi);
+            m.InitStart(Action(finish), [ui](float p) {
+                if (ui) ui->SetValue(p);
+            });
+        });
 }
 
 }  // namespace quendra

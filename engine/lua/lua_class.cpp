@@ -13,6 +13,7 @@ namespace {
 
 char factoryKey;
 char classListKey;  // every class metatable of the state, in registration order
+char aliasKey;      // {home = name, apart = {root = true}} once AliasNamespaces ran
 constexpr int kMaxOverloads = 60;  // LuaJIT's limit of upvalues per closure
 
 // Metamethods of class instances and class tables. In Lua so the JIT sees through them; errors
@@ -184,8 +185,39 @@ bool PushNamespace(lua_State* L, std::string_view path) {
     return true;
 }
 
+void AliasRoot(lua_State* L, std::string_view ns) {
+    const std::string_view root = ns.substr(0, ns.find('.'));
+    if (root.empty()) return;
+    const int top = lua_gettop(L);
+    PushRegistryValue(L, &aliasKey);
+    if (!lua_istable(L, -1)) return lua_settop(L, top);
+    lua_getfield(L, -1, "apart");
+    lua_pushlstring(L, root.data(), root.size());
+    lua_rawget(L, -2);
+    const bool apart = lua_toboolean(L, -1);
+    lua_pop(L, 2);
+    lua_getfield(L, -1, "home");
+    std::string home = lua_tostring(L, -1);
+    lua_settop(L, top);
+    if (apart || !PushNamespace(L, root)) return lua_settop(L, top);
+    const int table = lua_gettop(L);
+    if (!PushNamespace(L, home)) return lua_settop(L, top);
+    lua_pushlstring(L, root.data(), root.size());
+    lua_rawget(L, -2);
+    if (lua_isnil(L, -1)) {
+        lua_pushlstring(L, root.data(), root.size());
+        lua_pushvalue(L, table);
+        lua_rawset(L, -4);
+    } else if (!lua_rawequal(L, -1, table)) {
+        Log::Error("Lua: " + home + "." + std::string(root) + " is taken; " + std::string(root) +
+                   " is not reachable there");
+    }
+    lua_settop(L, top);
+}
+
 bool DefineClass(lua_State* L, const ClassInfo* info, std::string_view ns, std::string_view name) {
     const int top = lua_gettop(L);
+    AliasRoot(L, ns);
     std::string path = ns.empty() ? std::string(name) : std::string(ns) + "." + std::string(name);
     if (!PushNamespace(L, path)) return false;
     const int cls = lua_gettop(L);
@@ -336,6 +368,67 @@ void AddRawMember(lua_State* L, const ClassInfo* info, Member kind, std::string_
 
 lua_State* RawState(LuaState& state) { return state.L(); }
 
+void AliasNamespaces(lua_State* L, std::string_view home, std::initializer_list<std::string_view> apart) {
+    if (!L) return;
+    lua_pushlightuserdata(L, &lua_detail::aliasKey);
+    lua_createtable(L, 0, 2);
+    lua_pushlstring(L, home.data(), home.size());
+    lua_setfield(L, -2, "home");
+    lua_createtable(L, 0, static_cast<int>(apart.size()) + 1);
+    for (std::string_view root : apart) {
+        lua_pushlstring(L, root.data(), root.size());
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+    }
+    lua_pushlstring(L, home.data(), home.size());
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_setfield(L, -2, "apart");
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+void AliasNamespaces(LuaState& state, std::string_view home, std::initializer_list<std::string_view> apart) {
+    AliasNamespaces(state.L(), home, apart);
+}
+
+bool ClassHasMember(LuaState& state, std::string_view classPath, std::string_view member) {
+    lua_State* L = state.L();
+    LuaValue cls = state.GetGlobal(classPath);
+    if (!L || !cls.AsTable()) return false;
+    const int top = lua_gettop(L);
+    cls.Push(L);
+    const int table = lua_gettop(L);
+    lua_detail::PushRegistryValue(L, &lua_detail::classListKey);
+    const int list = lua_gettop(L);
+    int mt = 0;
+    for (int i = 1, n = static_cast<int>(lua_objlen(L, list)); i <= n && !mt; ++i) {
+        lua_rawgeti(L, list, i);
+        lua_getfield(L, -1, ".class");
+        const bool same = lua_rawequal(L, -1, table);
+        lua_pop(L, 1);
+        if (same)
+            mt = lua_gettop(L);
+        else
+            lua_pop(L, 1);
+    }
+    bool found = false;
+    if (mt) {
+        lua_pushlstring(L, member.data(), member.size());
+        lua_rawget(L, table);  // static functions
+        found = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        for (const char* slot : {".methods", ".getters", ".setters", ".sgetters", ".ssetters"}) {
+            lua_getfield(L, mt, slot);
+            lua_pushlstring(L, member.data(), member.size());
+            lua_gettable(L, -2);  // member tables inherit from the base class's through __index
+            found = found || !lua_isnil(L, -1);
+            lua_pop(L, 2);
+        }
+    }
+    lua_settop(L, top);
+    return found;
+}
+
 namespace {
 
 LuaTable TableAt(lua_State* L, std::string_view path) {
@@ -353,11 +446,17 @@ std::string Join(std::string_view ns, std::string_view name) {
 
 }  // namespace
 
-Enum::Enum(lua_State* L, std::string_view ns, std::string_view name) : table_(TableAt(L, Join(ns, name))) {}
+Enum::Enum(lua_State* L, std::string_view ns, std::string_view name) {
+    if (L) lua_detail::AliasRoot(L, ns);
+    table_ = TableAt(L, Join(ns, name));
+}
 
 Enum::Enum(LuaState& state, std::string_view ns, std::string_view name) : Enum(state.L(), ns, name) {}
 
-Namespace::Namespace(lua_State* L, std::string_view path) : table_(TableAt(L, path)) {}
+Namespace::Namespace(lua_State* L, std::string_view path) {
+    if (L) lua_detail::AliasRoot(L, path);
+    table_ = TableAt(L, path);
+}
 
 Namespace::Namespace(LuaState& state, std::string_view path) : Namespace(state.L(), path) {}
 

@@ -10,6 +10,7 @@
 
 #include <lua.hpp>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -38,6 +39,9 @@ void AddRawMember(lua_State* L, const ClassInfo* info, Member kind, std::string_
 bool PushNamespace(lua_State* L, std::string_view path);
 // Stores the value on top of the stack (popped) into the table at idx, merging overloads.
 void StoreFunction(lua_State* L, int table, std::string_view name);
+// Makes the root table of namespace `ns` reachable under the state's home namespace, if the state
+// has one and the root is not kept apart (see AliasNamespaces).
+void AliasRoot(lua_State* L, std::string_view ns);
 
 // Names a type's description. It is process-wide: the first registration names it, for messages.
 void NameClass(ClassInfo& info, std::string_view ns, std::string_view name);
@@ -58,6 +62,17 @@ void Describe(std::string_view ns, std::string_view name) {
 }  // namespace lua_detail
 
 lua_State* RawState(LuaState& state);
+
+// From this call on, what is registered under a namespace of its own ("Vedio", "Variv.Net") lives
+// in that namespace's global table and is also reachable under `home`: home.Vedio is Vedio. The
+// roots in `apart`, and `home` itself, keep to themselves. Call before registering.
+void AliasNamespaces(lua_State* L, std::string_view home, std::initializer_list<std::string_view> apart);
+void AliasNamespaces(LuaState& state, std::string_view home, std::initializer_list<std::string_view> apart);
+
+// Whether the registered class whose table is at the dotted `classPath` answers `member`: a method,
+// property or field of its instances (base classes included), or a static function or property.
+// False when the path is not a registered class.
+bool ClassHasMember(LuaState& state, std::string_view classPath, std::string_view member);
 
 // Members shared by plain classes and engine-object classes.
 template <class T, class Derived>

@@ -1,7 +1,9 @@
 // The framework timer's tick and deletion rules.
 #include <gtest/gtest.h>
 
+#include "engine/lua/binding.h"
 #include "framework/timer_manager.h"
+#include "scripting/exports.h"
 #include "support/engine_fixture.h"
 
 namespace quendra {
@@ -70,6 +72,53 @@ TEST_F(TimerTest, StopDeleteAndResumeRules) {
     auto stranger = std::make_shared<TimerInfo>("D", a);
     timer->RemoveTimerEvent(stranger);
     EXPECT_FALSE(stranger->delete_);
+}
+
+// Entries made by scripts: the timer keeps those it lists after the script lets go of them.
+TEST_F(TimerTest, ScriptEntriesOutliveTheScriptsHold) {
+    auto* go = GameObject::Create("t");
+    auto* timer = go->AddComponent<TimerManager>();
+    auto* target = go->AddComponent<Ticked>();
+    LuaState lua;
+    open_engine(lua);
+    open_framework(lua);
+    auto setup = lua.DoString(R"(
+        return function(timer, target)
+          local kept = Quendra.TimerInfo.New("Ticked", target)
+          timer:AddTimerEvent(kept)
+          timer:AddTimerEvent(kept)
+          stopped = Quendra.TimerInfo.New("Stopped", target)
+          timer:AddTimerEvent(stopped)
+          timer:StopTimerEvent(stopped)
+          return kept.className, rawequal(kept.target, target), kept.delete
+        end)");
+    ASSERT_TRUE(setup) << setup.error;
+    auto r = setup[0].AsFunction().Call(Ref<Component>(timer), Ref<Component>(target));
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r[0].ToString(), "Ticked");
+    EXPECT_TRUE(r[1].ToBoolean());
+    EXPECT_FALSE(r[2].ToBoolean());
+    lua.Collect();  // the script no longer holds the first entry
+    ASSERT_EQ(timer->Objects().size(), 2u);
+    Frames(1, 0.25);
+    EXPECT_EQ(target->ticks, 1);  // the stopped entry is not run
+    EXPECT_EQ(timer->Objects()[0]->tick, 1);
+
+    auto removed = lua.DoString("return stopped.tick, stopped.stop");
+    ASSERT_TRUE(removed) << removed.error;
+    EXPECT_EQ(removed[0].ToInteger(), 0);
+    EXPECT_TRUE(removed[1].ToBoolean());
+    auto bad = lua.DoString("return function(timer) timer:AddTimerEvent(nil) end")[0].AsFunction().Call(Ref<Component>(timer));
+    EXPECT_FALSE(bad);
+    EXPECT_NE(bad.error.find("bad argument #2 to 'AddTimerEvent' (Quendra.TimerInfo expected, got nil)"), std::string::npos)
+        << bad.error;
+    auto remove = lua.DoString("return function(timer) timer:RemoveTimerEvent(stopped) return stopped.delete end");
+    auto deleted = remove[0].AsFunction().Call(Ref<Component>(timer));
+    ASSERT_TRUE(deleted) << deleted.error;
+    EXPECT_TRUE(deleted[0].ToBoolean());
+    Frames(4, 0.25);  // the next run drops it
+    EXPECT_EQ(timer->Objects().size(), 1u);
+    EXPECT_EQ(target->ticks, 2);
 }
 
 }  // namespace

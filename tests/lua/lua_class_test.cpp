@@ -353,5 +353,72 @@ TEST_F(LuaClassTest, RegistrationUnderATakenNameIsRefusedAndLogged) {
     EXPECT_TRUE(log.Contains("Lua: cannot register under Taken.Tracked: 'Taken' is not a table"));
 }
 
+// Registrations of every kind under a namespace of its own: the namespace's global table holds
+// them, and the home table reaches the same table.
+TEST(LuaNamespaceAliasTest, OwnNamespacesAreGlobalAndAliasedUnderHome) {
+    struct Box {
+        int v = 0;
+    };
+    LuaState lua;
+    AliasNamespaces(lua, "Home", {"Apart"});
+    Class<Box>(lua, "Ns.Deep", "Box").constructor<>().field("v", &Box::v);
+    Enum(lua, "Other", "Kind").value("One", 1);
+    Namespace(lua, "Third.Tools").function("Two", [] { return 2; });
+    Class<Tracked>(lua, "Apart", "Tracked").constructor<>();
+    Namespace(lua, "Home.Own").function("Three", [] { return 3; });
+    LuaResult r = lua.DoString(R"(
+        return rawequal(Home.Ns, Ns), Ns.Deep.Box.New().v, Home.Ns.Deep.Box.New().v,
+               rawequal(Home.Other, Other), Home.Other.Kind.One,
+               Home.Third.Tools.Two(), Home.Apart, Home.Own.Three(), Own)");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r[0].ToBoolean());
+    EXPECT_EQ(r[1].ToInteger(), 0);
+    EXPECT_EQ(r[2].ToInteger(), 0);
+    EXPECT_TRUE(r[3].ToBoolean());
+    EXPECT_EQ(r[4].ToInteger(), 1);
+    EXPECT_EQ(r[5].ToInteger(), 2);
+    EXPECT_TRUE(r[6].IsNil());  // kept apart
+    EXPECT_EQ(r[7].ToInteger(), 3);
+    EXPECT_TRUE(r[8].IsNil());  // the home's own tables are not made global
+}
+
+TEST(LuaNamespaceAliasTest, AnAliasNameTakenByAnotherTableIsLoggedNotReplaced) {
+    LuaState lua;
+    ASSERT_TRUE(lua.DoString("Home = {Ns = {mine = true}}"));
+    AliasNamespaces(lua, "Home", {});
+    LogCapture log;
+    Namespace(lua, "Ns").function("F", [] { return 1; });
+    EXPECT_TRUE(log.Contains("Lua: Home.Ns is taken; Ns is not reachable there"));
+    EXPECT_TRUE(lua.DoString("return Home.Ns.mine")[0].ToBoolean());
+    EXPECT_EQ(lua.DoString("return Ns.F()")[0].ToInteger(), 1);
+}
+
+TEST_F(LuaClassTest, ClassHasMemberSeesEveryKindOfMemberAndOnlyOfClasses) {
+    struct Case {
+        const char* cls;
+        const char* member;
+        bool has;
+    };
+    const Case cases[] = {
+        {"Test.Counter", "Put", true},       // method
+        {"Test.Counter", "value", true},     // property
+        {"Test.Counter", "label", true},     // field
+        {"Test.Counter", "New", true},       // constructor
+        {"Test.Counter", "Created", true},   // static function
+        {"Test.Counter", "verbose", true},   // static property
+        {"Test.Counter", "Kind", true},      // nested enumeration
+        {"Test.Geo.Square", "Sides", true},  // inherited
+        {"Test.Geo.Square", "Area", true},
+        {"Test.Geo.Shape", "Area", false},   // not from a derived class
+        {"Test.Counter", "Missing", false},
+        {"Test", "Sum", false},              // a namespace is not a class
+        {"Test.Nowhere", "Put", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + "." + c.member);
+        EXPECT_EQ(ClassHasMember(lua, c.cls, c.member), c.has);
+    }
+}
+
 }  // namespace
 }  // namespace quendra

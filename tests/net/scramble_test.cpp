@@ -1,8 +1,13 @@
 // The XOR scramblers, file scrambling and SBCODE's conversions.
 #include "deploy_settings_guard.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/lua/binding.h"
+#include "framework/util.h"
 #include "net/http_scramble.h"
 #include "net/sbcode.h"
+#include "scripting/exports.h"
+#include "support/engine_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +107,49 @@ TEST_F(ScrambleFileTest, ReadFileBytes) {
     EXPECT_EQ(SBCODE::ReadFileBytes(Write("two", std::string("\0\xFF", 2))), (std::vector<std::uint8_t>{0x00, 0xFF}));
     EXPECT_EQ(SBCODE::ReadFileBytes((dir_ / "absent").string()), std::nullopt);
     EXPECT_EQ(SBCODE::ReadFileBytes(dir_.string()), std::nullopt);
+}
+
+// Scripts scramble files of the data folder only, and read files of the game's folders only.
+TEST(ScriptFileTest, ScriptsReachOnlyTheGamesOwnFolders) {
+    test::DeploySettingsGuard guard(DistinctKeys());
+    test::TempDir dir;
+    Application::SetProfile(DeviceProfile{RuntimePlatform::Android, dir.str(), dir / "app.apk", ""});
+    const std::string data = Util::DataPath();
+    std::filesystem::create_directories(data + "lua");
+    const std::string inside = data + "lua/a.txt", outside = dir / "outside.txt";
+    for (const auto& path : {inside, outside}) std::ofstream(path, std::ios::binary) << "abc";
+    LuaState lua;
+    open_net(lua);
+    struct Case {
+        std::string call;
+        std::string result;  // "nil", "false", "true" or the bytes
+        const char* log;     // a line the call logs, or ""
+    };
+    const Case cases[] = {
+        {"ReadFileBytes('" + inside + "')", "abc", ""},
+        {"ReadFileBytes('" + outside + "')", "nil", "ReadFileBytes: not a file of the game's folders: "},
+        {"ReadFileBytes('" + data + "lua/../../outside.txt')", "nil", "ReadFileBytes: not a file of the game's folders: "},
+        {"ReadFileBytes('" + data + "')", "nil", "ReadFileBytes: not a file of the game's folders: "},
+        {"ScrambleFile('" + outside + "')", "false", "ScrambleFile: not a file of the data folder: "},
+        {"ScrambleFile('" + data + "lua/../../outside.txt')", "false", "ScrambleFile: not a file of the data folder: "},
+        {"ScrambleFile('" + inside + "')", "true", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        LogCapture log;
+        auto r = lua.DoString("local v = Quendra.SBCODE." + c.call + " return v == nil and 'nil' or tostring(v)");
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_EQ(r[0].ToString(), c.result);
+        if (*c.log) {
+            EXPECT_TRUE(log.ContainsPart(c.log));
+        }
+    }
+    EXPECT_EQ(test::ReadFile(outside), "abc");
+    std::string scrambled = "abc";
+    SBCODE::ScrambleBytes(scrambled);
+    EXPECT_EQ(test::ReadFile(inside), scrambled);
+    EXPECT_EQ(lua.DoString("return Quendra.SBCODE.HexToBytes('6a6B')")[0].ToString(), "jk");
+    EXPECT_TRUE(lua.DoString("return Quendra.SBCODE.HexToBytes('zz')")[0].IsNil());
 }
 
 TEST(HexTest, BytesToHex) {

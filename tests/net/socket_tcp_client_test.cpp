@@ -238,8 +238,14 @@ TEST_F(SocketClientTest, ConnectOutcomes) {
 
     auto client = MakeClient();
     std::string error;
+    LogCapture log;
     EXPECT_FALSE(client->Connect("game.example", 1, [this](SocketError e) { reports.push_back(e); }, false, error));
     EXPECT_NE(error.find("not a literal IP address"), std::string::npos);
+    // A connect that cannot start is told in the four warnings of a failed start, in order.
+    const std::vector<std::string> warnings = {"when socket connect", "Exception raised!",
+                                               "Message:" + error, "Source:SocketTcpClient.Connect"};
+    EXPECT_EQ(log.Texts(), warnings);
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.level, LogLevel::Warning);
 }
 
 TEST_F(SocketClientTest, PlatformErrorsMapToTheScriptsNumbers) {

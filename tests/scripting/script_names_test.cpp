@@ -1,0 +1,236 @@
+// Every name scripts reach the shell by: a walk over the dotted paths in a state set up as the
+// shell sets it up. A path's last segment is a member of the class before it (instance members
+// included) or a field of the table before it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/lua/binding.h"
+#include "framework/facade.h"
+#include "framework/framework_components.h"
+#include "scripting/lua_manager.h"
+#include "scripting/scripting_setup.h"
+#include "support/engine_fixture.h"
+
+namespace quendra {
+namespace {
+
+const char* const kNames[] = {
+    // Constants, folders and digests.
+    "Quendra.Util.DataPath", "Quendra.Util.AppContentPath", "Quendra.Util.md5file",
+    "Quendra.AppConst.isHD", "Quendra.AppConst.DebugMode", "Quendra.AppConst.LuaByteMode",
+    "Quendra.AppConst.LuaBundleMode", "Quendra.AppConst.UpdateMode", "Quendra.AppConst.Version",
+    "Quendra.AppConst.ExampleMode", "Quendra.AppConst.TimerInterval", "Quendra.AppConst.GameFrameRate",
+    "Quendra.AppConst.AppName", "Quendra.AppConst.DataName", "Quendra.AppConst.LuaTempDir",
+    "Quendra.AppConst.ExtName", "Quendra.AppConst.AppPrefix", "Quendra.AppConst.FirstURL", "Quendra.AppConst.Url",
+    "Quendra.AppConst.UserId", "Quendra.AppConst.SocketPort", "Quendra.AppConst.SocketAddress",
+    "Quendra.AppConst.GameNotice", "Quendra.AppConst.CopyFiles", "Quendra.AppConst.FrameworkRoot",
+    "Quendra.ManagerName.Lua", "Quendra.ManagerName.Game", "Quendra.ManagerName.Timer", "Quendra.ManagerName.Sound",
+    "Quendra.ManagerName.Panel", "Quendra.ManagerName.Network", "Quendra.ManagerName.Resource",
+    "Quendra.ManagerName.Thread", "Quendra.ManagerName.ObjectPool", "Quendra.ManagerName.MapManager",
+    "Quendra.NotiConst.START_UP", "Quendra.NotiConst.DISPATCH_MESSAGE", "Quendra.NotiConst.UPDATE_MESSAGE",
+    "Quendra.NotiConst.UPDATE_EXTRACT", "Quendra.NotiConst.UPDATE_DOWNLOAD", "Quendra.NotiConst.UPDATE_PROGRESS",
+    "Quendra.Protocal.Connect", "Quendra.Protocal.Exception", "Quendra.Protocal.Disconnect",
+    // Start-up and the framework timer.
+    "Quendra.GameStart.StartGame", "Quendra.GameStart.RestGame", "Quendra.GameStart.Init",
+    "Quendra.GameStart.resetIndex", "Quendra.GameStart.isChangeHD",
+    "Quendra.TimerManager.StartTimer", "Quendra.TimerManager.StopTimer", "Quendra.TimerManager.AddTimerEvent",
+    "Quendra.TimerManager.RemoveTimerEvent", "Quendra.TimerManager.StopTimerEvent",
+    "Quendra.TimerManager.ResumeTimerEvent", "Quendra.TimerManager.Interval",
+    "Quendra.TimerInfo.New", "Quendra.TimerInfo.tick", "Quendra.TimerInfo.stop", "Quendra.TimerInfo.delete",
+    "Quendra.TimerInfo.target", "Quendra.TimerInfo.className",
+    "Quendra.ZURidozi.act",
+    // The content pipeline.
+    "Quendra.GameManager.startExtract", "Quendra.GameManager.initialize", "Quendra.GameManager.gameStartStep",
+    "Quendra.GameManager.updateUrl", "Quendra.GameManager.Init", "Quendra.GameManager.InitGui",
+    "Quendra.GameManager.CheckExtractResource", "Quendra.GameManager.StartOnExtractResource",
+    "Quendra.GameManager.CheckVersion", "Quendra.GameManager.InputVersionCode", "Quendra.GameManager.IsDownOK",
+    "Quendra.GameManager.OnUpdateFailed", "Quendra.GameManager.InitLuaVirtualMachine",
+    "Quendra.GameManager.OnResourceInited",
+    // The loading screen and its start-up sequence.
+    "Quendra.LoadingType.None", "Quendra.LoadingType.ToumingState", "Quendra.LoadingType.WaitPlayVideo",
+    "Quendra.LoadingType.WaitNetWork", "Quendra.LoadingType.Wait", "Quendra.LoadingType.FristOpen",
+    "Quendra.LoadingType.QuickUpdata", "Quendra.LoadingType.Check", "Quendra.LoadingType.Updata",
+    "Quendra.LoadingType.Loading", "Quendra.LoadingType.LoadingOver", "Quendra.LoadingType.LoadingFinish",
+    "Quendra.LoadingUI.CreateLoadUI", "Quendra.LoadingUI.CreateLoadUICancellation", "Quendra.LoadingUI.ResetVaule",
+    "Quendra.LoadingUI.UpdataVaule", "Quendra.LoadingUI.SetOnInitLua", "Quendra.LoadingUI.CloseLoadingUI",
+    "Quendra.LoadingUI.DestoryLoadingUI", "Quendra.LoadingUI.HideLoading", "Quendra.LoadingUI.ShowLoading",
+    "Quendra.LoadingUI.Instance", "Quendra.LoadingUI.SetValue", "Quendra.LoadingUI.Reset",
+    "Quendra.LoadingUI.retain", "Quendra.LoadingUI.release", "Quendra.LoadingUI.HideTipLabel",
+    "Quendra.LoadingUI.LoadOnceOver", "Quendra.LoadingUI.Cancellation", "Quendra.LoadingUI.IsForce",
+    "Quendra.LoadingUI.Slider", "Quendra.LoadingUI.MyType", "Quendra.LoadingUI.NextType",
+    "Quendra.LoadingUI.LoadingValue", "Quendra.LoadingUI.TitleLabel", "Quendra.LoadingUI.InfoLabel",
+    "Quendra.LoadingUI.StarSprite", "Quendra.LoadingUI.TipLable", "Quendra.LoadingUI.Star",
+    "Quendra.LoadingUI.showValue", "Quendra.LoadingUI.resPross", "Quendra.LoadingUI.allString",
+    "Quendra.LoadingUI.loadingString", "Quendra.LoadingUI.curTime", "Quendra.LoadingUI.retainCount",
+    "Quendra.LoadingUI.OnFInish", "Quendra.LoadingUI.OnInitLua",
+    "Quendra.LoadingUI.CreateLoadUIForce", "Quendra.LoadingUI.PlayAnimation2", "Quendra.LoadingUI.PlayAnimation3",
+    "Quendra.LoadingUI.PlayAnimation4", "Quendra.LoadingUI.PlayChuxianEffect",
+    "Quendra.LoadingUI.PlayXiaoshiEffect", "Quendra.LoadingUI.BeginShouldNetWork",
+    "Quendra.LoadingUI.ForceUpdate", "Quendra.LoadingUI.ComBtn", "Quendra.LoadingUI.Tips",
+    "Quendra.LoadingUI.tipsCanelBtn", "Quendra.LoadingUI.tipsComBtn", "Quendra.LoadingUI.toumingPanel",
+    "Quendra.LoadingUI.notice", "Quendra.LoadingUI.touming", "Quendra.LoadingUI.chuxiango",
+    // Resources.
+    "Quendra.AutoResourceConst.isHD", "Quendra.AutoResourceConst.SaveHDSTR", "Quendra.AutoResourceConst.ABResPath",
+    "Quendra.AutoResourceConst.StreamABResPath", "Quendra.AutoResourceConst.AnimationPath",
+    "Quendra.AutoResourceConst.MianWriteRes", "Quendra.AutoResourceConst.PvpRes",
+    "Quendra.AutoResourceConst.CheckMemory",
+    "Quendra.AutoResourceManager.init", "Quendra.AutoResourceManager.LoadMainScene",
+    "Quendra.AutoResourceManager.LoadPvpMapScene", "Quendra.AutoResourceManager.IsFighting",
+    "Quendra.AutoResourceManager.LoadPross", "Quendra.AutoResourceManager.GetUIPrefab",
+    "Quendra.AutoResourceManager.GetUIElement", "Quendra.AutoResourceManager.GetMapRes",
+    "Quendra.AutoResourceManager.GetHeroTexture", "Quendra.AutoResourceManager.GetHousePrefab",
+    "Quendra.AutoResourceManager.GetHouseSprite", "Quendra.AutoResourceManager.GetUITexture",
+    "Quendra.AutoResourceManager.GetUIFont", "Quendra.AutoResourceManager.GetEffect",
+    "Quendra.AutoResourceManager.GetAudio", "Quendra.AutoResourceManager.GetAnimator",
+    "Quendra.AutoResourceManager.GetSpine", "Quendra.AutoResourceManager.GetUISpine",
+    "Quendra.AutoResourceManager.GetHomeUISpine", "Quendra.AutoResourceManager.CloseUIPrefab",
+    "Quendra.AutoResourceManager.CloseUIElement", "Quendra.AutoResourceManager.LoadAssetbundleAsync",
+    "Quendra.AutoResourceManager.LoadUISpineAsync", "Quendra.AutoResourceManager.InFight",
+    "Quendra.AutoResourceManager.ClearFight", "Quendra.AutoResourceManager.ClearScene",
+    "Quendra.AutoResourceManager.ClearAllRes", "Quendra.AutoResourceManager.SignResourceCache",
+    "Quendra.AutoResourceManager.UnSignResourceCache",
+    // The Lua host.
+    "Quendra.LuaManager.InitStart", "Quendra.LuaManager.DoFile", "Quendra.LuaManager.CallFunction",
+    "Quendra.LuaManager.LuaGC", "Quendra.LuaManager.Close", "Quendra.LuaManager.OpenZbsDebugger",
+    "Quendra.LuaManager.isStart", "Quendra.Util.CallMethod", "Quendra.Util.ClearMemory",
+    "Quendra.LuaHelper.GetType", "Quendra.LuaHelper.GetPanelManager", "Quendra.LuaHelper.GetLuaManager",
+    "Quendra.LuaHelper.GetResManager", "Quendra.LuaHelper.GetNetManager", "Quendra.LuaHelper.GetSoundManager",
+    "Quendra.LuaHelper.Action", "Quendra.LuaHelper.VoidDelegate", "Quendra.LuaHelper.OnCallLuaFunc",
+    "Quendra.LuaHelper.OnJsonCallFunc",
+    // Networking.
+    "Quendra.ByteBuffer.New", "Quendra.ByteBuffer.WriteByte", "Quendra.ByteBuffer.ReadByte",
+    "Quendra.ByteBuffer.WriteShort", "Quendra.ByteBuffer.ReadShort", "Quendra.ByteBuffer.WriteInt",
+    "Quendra.ByteBuffer.ReadInt", "Quendra.ByteBuffer.WriteLong", "Quendra.ByteBuffer.ReadLong",
+    "Quendra.ByteBuffer.WriteFloat", "Quendra.ByteBuffer.ReadFloat", "Quendra.ByteBuffer.WriteDouble",
+    "Quendra.ByteBuffer.ReadDouble", "Quendra.ByteBuffer.WriteString", "Quendra.ByteBuffer.ReadString",
+    "Quendra.ByteBuffer.ReadStringWithLen", "Quendra.ByteBuffer.WriteBytes", "Quendra.ByteBuffer.ReadBytes",
+    "Quendra.ByteBuffer.WriteBuffer", "Quendra.ByteBuffer.WriteBufferNoLength", "Quendra.ByteBuffer.ReadBuffer",
+    "Quendra.ByteBuffer.ReadAllBuffer", "Quendra.ByteBuffer.ToBytes", "Quendra.ByteBuffer.Flush",
+    "Quendra.ByteBuffer.Close",
+    "Quendra.SocketManager.Connect", "Quendra.SocketManager.SendMessage", "Quendra.SocketManager.IsConnect",
+    "Quendra.SocketManager.Stop", "Quendra.SocketManager.OnApplicationPause",
+    "Variv.Net.Client.Instance", "Variv.Net.Client.Init", "Variv.Net.Client.Connect",
+    "Variv.Net.Client.SendMessage", "Variv.Net.Client._SendMessage", "Variv.Net.Client.IsConnected",
+    "Variv.Net.Client.Close", "Variv.Net.Client.Destroy", "Variv.Net.Client.AddPacket",
+    "Variv.Net.Client.m_ConnectCmd",
+    "Quendra.NetWorkMsg.Instance", "Quendra.NetWorkMsg.act", "Quendra.NetWorkMsg.Reset",
+    "Quendra.NetWorkMsg.ConnectSocket", "Quendra.NetWorkMsg.sendSocketConnectResult",
+    "Quendra.HttpTemp.SendFight",
+    "Quendra.NetWorkConfig.server_urls", "Quendra.NetWorkConfig.mainLines", "Quendra.NetWorkConfig.pvpLines",
+    "Quendra.NetWorkConfig.serverSocket_urls", "Quendra.NetWorkConfig.serverSocket_ports",
+    "Quendra.NetWorkConfig.timeOut", "Quendra.NetWorkConfig.token", "Quendra.NetWorkConfig.macAddress",
+    "Quendra.NetWorkConfig.socketHeartTime", "Quendra.NetWorkConfig.SetToken", "Quendra.NetWorkConfig.SetLoginADS",
+    "Quendra.NetWorkConfig.switchLine",
+    "Quendra.CommonUseConfig.UID", "Quendra.CommonUseConfig.VersionCode", "Quendra.CommonUseConfig.PlatformId",
+    "Quendra.CommonUseConfig.PlatformUID", "Quendra.CommonUseConfig.channelUID", "Quendra.CommonUseConfig.ChannelId",
+    "Quendra.CommonUseConfig.PushRegisterId", "Quendra.CommonUseConfig.HideLoadingIOS",
+    "Quendra.CommonUseConfig.updateUrl", "Quendra.CommonUseConfig.timestamp", "Quendra.CommonUseConfig.everyParam",
+    "Quendra.CommonUseConfig.WebUrl", "Quendra.CommonUseConfig.WebUrls", "Quendra.CommonUseConfig.UpdateUrl",
+    "Quendra.CommonUseConfig.LoginUrl", "Quendra.CommonUseConfig.serverId", "Quendra.CommonUseConfig.UpdateURI",
+    "Quendra.CommonUseConfig.SERVER_ADDR",
+    "Quendra.NetWorkPanelUI.Create", "Quendra.NetWorkPanelUI.AddSocketMsgId", "Quendra.NetWorkPanelUI.onShow",
+    "Quendra.NetWorkPanelUI.onHide", "Quendra.NetWorkPanelUI.onSocketShow", "Quendra.NetWorkPanelUI.onSocketHide",
+    "Quendra.NetWorkPanelUI.onPayShow", "Quendra.NetWorkPanelUI.onPayHide",
+    "Quendra.NetWorkPanelUI.KillSocketNetWorkUI", "Quendra.NetWorkPanelUI.reset", "Quendra.NetWorkPanelUI.isShow",
+    "Quendra.NetWorkPanelUI.SOCKETCONNECT", "Quendra.NetWorkPanelUI.LOGINMAIN", "Quendra.NetWorkPanelUI.KILLPLAYER",
+    "Quendra.NetWorkPanelUI.m_ui", "Quendra.NetWorkPanelUI.isSocketShow", "Quendra.NetWorkPanelUI.isHttpShow",
+    "Quendra.NetWorkPanelUI.isPayShow",
+    "Quendra.SBCODE.ScrambleBytes", "Quendra.SBCODE.ScrambleBuffer", "Quendra.SBCODE.ScrambleFile",
+    "Quendra.SBCODE.ReadFileBytes", "Quendra.SBCODE.BytesToHex", "Quendra.SBCODE.HexToBytes",
+    "Quendra.SBCODE.EncryptText", "Quendra.SBCODE.DecryptText", "Quendra.SBCODE.CheckFileNameLegitimate",
+    // Video playback.
+    "Vedio.VedioTool.PlayVedio", "Vedio.VedioTool.PlayVedioWithName", "Vedio.VedioTool.OnApplicationPause",
+    "Vedio.VedioTool.delayed", "Vedio.VedioTool.isRet",
+    "Vedio.VedieEnum.PV", "Vedio.VedieEnum.DrawCard", "Vedio.VedieEnum.Prophesy", "Vedio.VedieEnum.LightEnd",
+    "Vedio.VedieEnum.OpenEyes", "Vedio.VedieEnum.FirstInPvp", "Vedio.VedieEnum.FirstInSL",
+    // Characters.
+    "Quendra.SpineCtrl.SetIntervalFrame", "Quendra.SpineCtrl.GetIntervalFrame",
+    "Quendra.SpineCtrl.AddSpineCollider2D", "Quendra.SpineCtrl.EnableSpineCollider2D", "Quendra.SpineCtrl.SetID",
+    "Quendra.SpineCtrl.OnEnd", "Quendra.SpineCtrl.SetRandomIdle", "Quendra.SpineCtrl.Complete",
+    "Quendra.SpineCtrl.Init", "Quendra.SpineCtrl.SetParent", "Quendra.SpineCtrl.SetRoot", "Quendra.SpineCtrl.SetPos",
+    "Quendra.SpineCtrl.SetXY", "Quendra.SpineCtrl.SetLocalPos", "Quendra.SpineCtrl.SetRotate",
+    "Quendra.SpineCtrl.SetWorldRotate", "Quendra.SpineCtrl.SetLayer", "Quendra.SpineCtrl.SetRenderOrder",
+    "Quendra.SpineCtrl.SetSortLayer", "Quendra.SpineCtrl.Move", "Quendra.SpineCtrl.MoveX",
+    "Quendra.SpineCtrl.SetScale", "Quendra.SpineCtrl.SetFlipX", "Quendra.SpineCtrl.SetLocalScale",
+    "Quendra.SpineCtrl.PlayAnimation", "Quendra.SpineCtrl.PlayAnimationNoClear", "Quendra.SpineCtrl.Clear",
+    "Quendra.SpineCtrl.Hide", "Quendra.SpineCtrl.Show", "Quendra.SpineCtrl.SetName", "Quendra.SpineCtrl.AddFollow",
+    "Quendra.SpineCtrl.AddFollowObj", "Quendra.SpineCtrl.PlayFollow", "Quendra.SpineCtrl.GetActorPos",
+    "Quendra.SpineCtrl.ChangeMainColor", "Quendra.SpineCtrl.PingPongColor", "Quendra.SpineCtrl.FladeColor",
+    "Quendra.SpineCtrl.ResetColor", "Quendra.SpineCtrl.mID", "Quendra.SpineCtrl.mLeft",
+    "Quendra.SpineRenderOrder.ResetRenderQ", "Quendra.SpineRenderOrder.Parent",
+    "Quendra.EffectRenderOrder.SetRenderQ", "Quendra.EffectRenderOrder.Parent",
+    "Quendra.SpineUtilTool.GetBoneWorldPos",
+    // The visible UI size.
+    "Engine.UIRoot.visibleWidth", "Engine.UIRoot.visibleHeight", "Engine.UIRoot.ManualWidth",
+    "Engine.UIRoot.ManualHeight",
+    // Music and sound effects.
+    "Quendra.MusicMsg.Instance", "Quendra.MusicMsg.PlayerLoadingAudioEffect", "Quendra.MusicMsg.PlayerAudioEffect",
+    "Quendra.MusicMsg.Active", "Quendra.MusicMsg.SetVolume",
+    "Quendra.SoundMsg.Instance", "Quendra.SoundMsg.PlayeButtonAudioEffect", "Quendra.SoundMsg.PlayAudioEffect",
+    "Quendra.SoundMsg.PlayHeroAudioEffect", "Quendra.SoundMsg.PlayBlendAudioEffect", "Quendra.SoundMsg.Active",
+    "Quendra.SoundMsg.SetVolume",
+    "Quendra.EnButtonAudioType.EnButtonNone", "Quendra.EnButtonAudioType.EnButtonDian",
+    "Quendra.EnButtonAudioType.EnButtonXuan",
+    "Quendra.SoundManager.LoadAudioClip", "Quendra.SoundManager.CanPlayBackSound",
+    "Quendra.SoundManager.CanPlaySoundEffect", "Quendra.SoundManager.PlayBacksound", "Quendra.SoundManager.Play",
+    // The engine's log.
+    "Engine.Debug.Log", "Engine.Debug.LogWarning", "Engine.Debug.LogError",
+};
+
+// Namespaces of their own are global tables; the Quendra paths reach the same tables.
+const char* const kNamespaces[] = {"Vedio", "Variv", "Variv.Net"};
+
+class ScriptNamesTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterFrameworkComponents();
+        RegisterScriptingComponents();
+        AppFacade::Reset();
+        GameObject::Create("GameManager");
+        mgr = AppFacade::Instance().AddManager<LuaManager>("LuaScriptMgr");
+        ASSERT_NE(mgr, nullptr);
+    }
+    void TearDown() override {
+        AppFacade::Reset();
+        EngineTest::TearDown();
+    }
+    bool Reachable(const std::string& path) {
+        const size_t dot = path.rfind('.');
+        if (dot != std::string::npos && ClassHasMember(*mgr->lua(), path.substr(0, dot), path.substr(dot + 1)))
+            return true;
+        return !mgr->lua()->GetGlobal(path).IsNil();
+    }
+    LuaManager* mgr = nullptr;
+};
+
+TEST_F(ScriptNamesTest, EveryNameOfTheShellIsReachable) {
+    for (const char* name : kNames) EXPECT_TRUE(Reachable(name)) << "missing: " << name;
+}
+
+TEST_F(ScriptNamesTest, TheWalkTellsAMissingNameFromAPresentOne) {
+    EXPECT_FALSE(Reachable("Quendra.TimerManager.NoSuchOperation"));
+    EXPECT_FALSE(Reachable("Quendra.NoSuchClass.New"));
+    EXPECT_FALSE(Reachable("Vedio.VedieEnum.NoSuchVideo"));
+}
+
+TEST_F(ScriptNamesTest, OwnNamespacesAreGlobalTablesWithQuendraAliases) {
+    for (const char* ns : kNamespaces) {
+        SCOPED_TRACE(ns);
+        auto r = mgr->lua()->DoString(std::string("return type(") + ns + "), rawequal(" + ns + ", Quendra." + ns + ")");
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_EQ(r[0].ToString(), "table");
+        EXPECT_TRUE(r[1].ToBoolean());
+    }
+    // Framework and engine classes stay where they are.
+    auto r = mgr->lua()->DoString("return GameManager, TimerManager, Quendra.Engine, type(Quendra.GameManager)");
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_TRUE(r[0].IsNil());
+    EXPECT_TRUE(r[1].IsNil());
+    EXPECT_TRUE(r[2].IsNil());
+    EXPECT_EQ(r[3].ToString(), "table");
+}
+
+}  // namespace
+}  // namespace quendra
