@@ -35,7 +35,7 @@ constexpr const char* kHelp =
     "request. Errors go to standard error. SIGINT or SIGTERM stops the servers.\n"
     "\n"
     "exit status:\n"
-    "  0  stopped by SIGINT or SIGTERM, or --help\n"
+    "  0  stopped by SIGINT or SIGTERM once the base address is out, or --help\n"
     "  1  the configuration cannot be read or is invalid, or the server cannot bind its address\n"
     "     (both before the base address is printed); a game server key is invalid or a game\n"
     "     server cannot listen (after the base address); accepting connections failed\n"
@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[i], "--config") == 0 && i + 1 < argc) {
             configPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--config") == 0) {
+            std::fprintf(stderr, "quendra-devserver: --config needs a file\n%s", kUsage);
+            return 2;
         } else {
             std::fprintf(stderr, "quendra-devserver: unknown argument %s\n%s", argv[i], kUsage);
             return 2;
