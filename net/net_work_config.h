@@ -11,11 +11,12 @@
 
 namespace quendra {
 
-// Deployment defaults behind NetWorkConfig (the "serverHosts" object of "QuendraConfig").
+// Deployment defaults behind NetWorkConfig (the "serverHosts" object of "QuendraConfig"). Built-in
+// hosts are loopback: a deployment names its own, so nothing leaves the machine by default.
 struct ServerHosts {
     std::string mainServerHost = "127.0.0.1";
     int mainServerPort = 8080;
-    std::string socketServerHost = "192.168.1.100";
+    std::string socketServerHost = "127.0.0.1";
     std::uint16_t socketServerPort = 10001;
     // Sent until the account login replaces it; a credential, so never logged.
     std::string placeholderToken = "0000";

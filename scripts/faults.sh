@@ -22,7 +22,9 @@ fail() { echo "faults: FAIL: $*" >&2; exit 1; }
 # Content: the demo plus a bulk of files, so extraction and downloads take long enough to be cut.
 scripts/make-demo-assets.sh "$out/assets-src" >/dev/null
 cp -R content/demo/builtin "$out/builtin"
-printf '{"firstUrlHost": "127.0.0.1", "downloadStallSeconds": 2}\n' > "$out/builtin/QuendraConfig.json"
+# No game server runs here: the demo's connect attempt must still stay on this machine.
+printf '{"firstUrlHost": "127.0.0.1", "downloadStallSeconds": 2,
+ "serverHosts": {"mainServerHost": "127.0.0.1", "socketServerHost": "127.0.0.1"}}\n' > "$out/builtin/QuendraConfig.json"
 for v in 1 2; do
   "$bin/quendra-pack" bundles "$out/assets-src" "$out/v$v" >/dev/null
   "$bin/quendra-pack" lua content/demo/lua "$out/v$v" >/dev/null

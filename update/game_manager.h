@@ -51,11 +51,15 @@ public:
     // Unattended runs: quit once a failure has no retry left instead of waiting at the dialog.
     static inline bool quitOnFailure = false;
 
-    // What the pipeline did, for the player's summary.
+    // What the pipeline did, for the player's summary. Nothing is checked by digest after it is
+    // downloaded or unpacked: a quick update (pack archives) checks nothing by MD5.
     struct Summary {
-        int extractedArchives = 0;
-        int downloadedFiles = 0;
+        int extractedArchives = 0;  // archives unpacked: the package's at first run, a quick pack's
+        int downloadedFiles = 0;    // files a full update fetched, or a quick pack's archives
+        // Full update: installed files whose MD5 was compared with the published list, whether
+        // they matched or not; of those, unchangedFiles matched and were kept without a download.
         int verifiedFiles = 0;
+        int unchangedFiles = 0;
         long long downloadedBytes = 0;
         bool quickUpdate = false;
         bool fullUpdate = false;

@@ -233,9 +233,12 @@ Routine GameManager::OnUpdateResource(LoadingUI* uiPtr) {
         };
         auto needed = [&](const std::string& file, const std::string& digest) {
             if (!fs::exists(file)) return true;
-            summary().verifiedFiles += 1;
             auto md5 = Util::TryMd5File(file);
-            return !md5 || Trim(digest) != *md5;
+            if (!md5) return true;  // unreadable: fetched again, but it was never checked
+            summary().verifiedFiles += 1;
+            if (Trim(digest) != *md5) return true;
+            summary().unchangedFiles += 1;
+            return false;
         };
         const bool haveList = fs::exists(dataPath + "files.txt");
         if (haveList) {

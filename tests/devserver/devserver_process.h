@@ -3,14 +3,23 @@
 #pragma once
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -48,19 +57,76 @@ public:
     }
 
     ~DevServerProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
+        (void)Stop();
         if (reader_.joinable()) reader_.join();
         if (outFd_ >= 0) close(outFd_);
+    }
+
+    // SIGTERM, then the exit status; -1 when it did not exit by itself (a server still running
+    // after 10 s is killed).
+    int Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int raw = 0;
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (waitpid(pid_, &raw, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > limit) {
+                    kill(pid_, SIGKILL);
+                    waitpid(pid_, &raw, 0);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            pid_ = -1;
+            status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        }
+        return status_;
+    }
+
+    // Whether the server's end of the connection `client` (a connected socket of this test) has
+    // TCP_NODELAY: the child's sockets are looked at through pidfd_getfd. Nothing when no socket
+    // of the server has `client` as its peer within the time limit.
+    std::optional<bool> PeerNoDelay(int client, std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
+        sockaddr_storage mine{};
+        socklen_t mineLength = sizeof mine;
+        if (getsockname(client, reinterpret_cast<sockaddr*>(&mine), &mineLength) != 0) return std::nullopt;
+        const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+        if (pidfd < 0) return std::nullopt;
+        std::optional<bool> found;
+        // The server may not have accepted yet.
+        for (auto end = std::chrono::steady_clock::now() + limit; !found && std::chrono::steady_clock::now() < end;
+             std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
+            std::error_code ec;
+            for (const auto& e : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", ec)) {
+                const int theirs = std::atoi(e.path().filename().c_str());
+                const int fd = static_cast<int>(syscall(SYS_pidfd_getfd, pidfd, theirs, 0));
+                if (fd < 0) continue;
+                sockaddr_storage peer{};
+                socklen_t peerLength = sizeof peer;
+                if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0 && peerLength == mineLength &&
+                    std::memcmp(&peer, &mine, mineLength) == 0) {
+                    int on = 0;
+                    socklen_t onLength = sizeof on;
+                    if (getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &onLength) == 0) found = on != 0;
+                }
+                close(fd);
+                if (found) break;
+            }
+        }
+        close(pidfd);
+        return found;
     }
 
     DevServerProcess(const DevServerProcess&) = delete;
     DevServerProcess& operator=(const DevServerProcess&) = delete;
 
     bool ok() const { return !base_.empty(); }
+    pid_t pid() const { return pid_; }
+    // Every line printed so far, the base address first.
+    std::vector<std::string> Lines() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
     // "http://127.0.0.1:<port>/"
     const std::string& base() const { return base_; }
     // Every "<METHOD> <target>" line printed so far.
@@ -102,6 +168,7 @@ private:
     std::string dirText_ = dirHolder_.str();
     std::string configPath_;
     pid_t pid_ = -1;
+    int status_ = -1;
     int outFd_ = -1;
     std::thread reader_;
     mutable std::mutex mutex_;
@@ -110,5 +177,26 @@ private:
     bool eof_ = false;
     std::string base_;
 };
+
+struct DevServerRun {
+    int status = -1;     // the exit status; -1 when it did not exit by itself
+    std::string output;  // standard output only
+};
+
+// Runs quendra-devserver with `args` to its end (for arguments that make it exit at once).
+inline DevServerRun RunDevServer(const std::vector<std::string>& args) {
+    std::string command = QUENDRA_BIN_DIR "/quendra-devserver";
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " 2>/dev/null";
+    DevServerRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
 
 }  // namespace quendra::test

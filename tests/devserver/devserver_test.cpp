@@ -2,7 +2,13 @@
 // injection and configuration errors.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -158,6 +164,65 @@ TEST(DevServerTest, FaultsPerRoute) {
         EXPECT_EQ(r->status(), c.status) << r->error();
         EXPECT_EQ(r->text(), c.body);
         EXPECT_EQ(r->contentLength(), c.declared);
+    }
+}
+
+// A connected loopback socket that has had one exchange with the server (so the server has
+// accepted it and set it up); -1 on failure.
+int Exchanged(int port, const std::string& request, size_t answerBytes) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
+        write(fd, request.data(), request.size()) != static_cast<ssize_t>(request.size())) {
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    char buffer[4096];
+    size_t got = 0;
+    while (got < answerBytes) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return fd;
+}
+
+int PortOf(const std::string& address) { return std::atoi(address.substr(address.rfind(':') + 1).c_str()); }
+
+// Without TCP_NODELAY on the server's side every keep-alive answer waits out the client's delayed
+// ACK, some 40 ms per request.
+TEST(DevServerTest, EveryServerSendsWithoutDelay) {
+    test::DevServerProcess server(json{{"game_http", json::object()}, {"game_tcp", json::object()}});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(server.WaitForRequests(2));
+    const auto lines = server.Lines();
+    ASSERT_EQ(lines[1].rfind("game_http http://127.0.0.1:", 0), 0u) << lines[1];
+    ASSERT_EQ(lines[2].rfind("game_tcp 127.0.0.1:", 0), 0u) << lines[2];
+    const std::string get = "GET /LoginServer/GetHotfixURL HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string post = "POST /MainServer/Access HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n";
+    const std::string frame("\0\0\0\x05\0\0\0\0", 8);  // id 5, empty body: echoed
+    struct Case {
+        const char* name;
+        int port;
+        std::string request;
+        size_t answerBytes;
+    };
+    const Case cases[] = {
+        {"devserver", PortOf(server.base().substr(0, server.base().size() - 1)), get, 1},
+        {"game_http", PortOf(lines[1].substr(0, lines[1].find('/', 17))), post, 1},
+        {"game_tcp", PortOf(lines[2]), frame, frame.size()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int fd = Exchanged(c.port, c.request, c.answerBytes);
+        ASSERT_GE(fd, 0);
+        auto noDelay = server.PeerNoDelay(fd);
+        close(fd);
+        ASSERT_TRUE(noDelay.has_value()) << "the server's end of the connection was not found";
+        EXPECT_TRUE(*noDelay);
     }
 }
 

@@ -40,10 +40,10 @@ TEST_F(NetWorkConfigTest, DefaultsComeFromTheHostSettings) {
     EXPECT_FLOAT_EQ(NetWorkConfig::socketHeartTime, 15);
 
     LogCapture log;
-    ShellConfig::Apply(nlohmann::json::parse(R"({"serverHosts": {"mainServerHost": "10.1.2.3", "mainServerPort": 9090,
-        "socketServerHost": "10.9.9.9", "socketServerPort": 12000, "placeholderToken": "4321"}})"));
-    EXPECT_EQ(NetWorkConfig::server_urls[4], "http://10.1.2.3:9090/MainServer/Access");
-    EXPECT_EQ(NetWorkConfig::serverSocket_urls[0], "10.9.9.9");
+    ShellConfig::Apply(nlohmann::json::parse(R"({"serverHosts": {"mainServerHost": "127.0.0.3", "mainServerPort": 9090,
+        "socketServerHost": "127.0.0.9", "socketServerPort": 12000, "placeholderToken": "4321"}})"));
+    EXPECT_EQ(NetWorkConfig::server_urls[4], "http://127.0.0.3:9090/MainServer/Access");
+    EXPECT_EQ(NetWorkConfig::serverSocket_urls[0], "127.0.0.9");
     EXPECT_EQ(NetWorkConfig::serverSocket_ports[0], 12000);
     EXPECT_EQ(NetWorkConfig::token, "4321");
 

@@ -22,14 +22,14 @@
 namespace quendra::test {
 
 struct PackResult {
-    int status = -1;
-    std::string output;  // standard output and error
+    int status = -1;     // the exit status; -1 when the program did not exit (a signal)
+    std::string output;  // standard output, and standard error unless left out
 };
 
-inline PackResult RunPack(const std::vector<std::string>& args) {
+inline PackResult RunPack(const std::vector<std::string>& args, bool withErrors = true) {
     std::string command = QUENDRA_BIN_DIR "/quendra-pack";
     for (const std::string& a : args) command += " '" + a + "'";
-    command += " 2>&1";
+    command += withErrors ? " 2>&1" : " 2>/dev/null";
     PackResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;

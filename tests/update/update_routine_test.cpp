@@ -67,6 +67,13 @@ TEST_F(UpdateRoutineTest, QuickPackNameMatchesDespiteBlankAndCarriageReturn) {
     EXPECT_FALSE(std::filesystem::exists(Data("data_q.zip")));
     EXPECT_EQ(Settings::GetInt("UpdateResource"), 0);
     EXPECT_EQ(Settings::GetString("TargetQuickPath"), "37_36");
+    // One archive fetched and unpacked; nothing in a quick update is checked by MD5.
+    const auto& s = GameManager::summary();
+    EXPECT_EQ(s.downloadedFiles, 1);
+    EXPECT_EQ(s.downloadedBytes, static_cast<long long>(std::filesystem::file_size(dir / "tree/37_36/data_q.zip")));
+    EXPECT_EQ(s.extractedArchives, 1);
+    EXPECT_EQ(s.verifiedFiles, 0);
+    EXPECT_EQ(s.unchangedFiles, 0);
 }
 
 TEST_F(UpdateRoutineTest, NoPackForTheStepRunsAFullUpdateComparedByMd5) {
@@ -88,7 +95,11 @@ TEST_F(UpdateRoutineTest, NoPackForTheStepRunsAFullUpdateComparedByMd5) {
     EXPECT_EQ(test::ReadFile(Data("files.txt")), tree["files.txt"]);
     // Only what differs travels: the unchanged file is verified, never fetched.
     EXPECT_TRUE(Requested("same.txt").empty());
+    // The three installed files were checked by MD5 and only same.txt matched; the missing one
+    // was fetched unchecked.
     EXPECT_EQ(GameManager::summary().downloadedFiles, 3);
+    EXPECT_EQ(GameManager::summary().verifiedFiles, 3);
+    EXPECT_EQ(GameManager::summary().unchangedFiles, 1);
     // The path travels escaped as a whole.
     EXPECT_FALSE(Requested("Resources%2fnew+one.txt").empty());
     // The installed version moves last, after every other file is in place.

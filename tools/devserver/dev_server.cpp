@@ -44,6 +44,9 @@ DevServer::DevServer(Config config) : config_(std::move(config)), server_(std::m
     server_->new_task_queue = [] { return new httplib::ThreadPool(64); };
     // Stopping waits for idle keep-alive connections; keep that wait short.
     server_->set_keep_alive_timeout(1);
+    // Without it every keep-alive answer waits out the client's delayed ACK (about 40 ms), which
+    // would drown the client's own cost in every measurement.
+    server_->set_tcp_nodelay(true);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
@@ -69,6 +72,8 @@ bool DevServer::Bind(std::string& error) {
 }
 
 bool DevServer::Listen() { return server_->listen_after_bind(); }
+
+bool DevServer::Listening() const { return server_->is_running(); }
 
 void DevServer::Stop() {
     {

@@ -36,8 +36,10 @@ public:
     const std::string& base() const { return base_; }
     // Serves until Stop (blocks).
     bool Listen();
-    // Any thread: wakes silent routes and stops listening.
+    // Any thread: wakes silent routes and stops listening. A stop before Listening() is lost.
     void Stop();
+    // Any thread: Listen has started serving.
+    bool Listening() const;
 
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);

@@ -62,6 +62,8 @@ std::unique_ptr<GameServers> GameServers::Start(const std::string& configPath, s
         // Requests are held open on purpose (delays, silence); keep workers for many at once.
         impl.http->new_task_queue = [] { return new httplib::ThreadPool(64); };
         impl.http->set_keep_alive_timeout(1);
+        // Keep-alive answers must not wait out the client's delayed ACK.
+        impl.http->set_tcp_nodelay(true);
         impl.game = RegisterGameHttp(*impl.http, j, error);
         if (!impl.game) return nullptr;
         // The library listens with a backlog of 5: a burst of requests would wait out SYN retries.

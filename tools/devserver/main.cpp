@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,18 +14,56 @@
 #include "tools/devserver/devserver_config.h"
 #include "tools/devserver/game_servers.h"
 
+namespace {
+
+constexpr const char* kUsage = "usage: quendra-devserver --config FILE.json\n";
+
+constexpr const char* kHelp =
+    "quendra-devserver: the development servers on loopback: the login-server list, the update\n"
+    "information, the login verification, update trees with faults per route, and the game\n"
+    "servers (game_http, game_tcp) the configuration names. See tools/devserver/README.md.\n"
+    "\n"
+    "usage: quendra-devserver --config FILE.json\n"
+    "       quendra-devserver --help | -h\n"
+    "\n"
+    "options:\n"
+    "  --config FILE.json  the configuration; relative folders are relative to it\n"
+    "  -h, --help          print this help on standard output and exit with status 0\n"
+    "\n"
+    "Standard output: the base address (http://127.0.0.1:<port>/) first, then a \"game_http <url>\"\n"
+    "and a \"game_tcp <host>:<port>\" line for each game server configured, then one line per\n"
+    "request. Errors go to standard error. SIGINT or SIGTERM stops the servers.\n"
+    "\n"
+    "exit status:\n"
+    "  0  stopped by SIGINT or SIGTERM once the base address is out, or --help\n"
+    "  1  the configuration cannot be read or is invalid, or the server cannot bind its address\n"
+    "     (both before the base address is printed); a game server key is invalid or a game\n"
+    "     server cannot listen (after the base address); accepting connections failed\n"
+    "  2  a bad command line: an unknown argument, or no --config FILE\n";
+
+bool IsHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::string configPath;
     for (int i = 1; i < argc; ++i) {
+        if (IsHelp(argv[i])) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--config") == 0 && i + 1 < argc) {
             configPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--config") == 0) {
+            std::fprintf(stderr, "quendra-devserver: --config needs a file\n%s", kUsage);
+            return 2;
         } else {
-            std::fprintf(stderr, "usage: quendra-devserver --config FILE.json\n");
+            std::fprintf(stderr, "quendra-devserver: unknown argument %s\n%s", argv[i], kUsage);
             return 2;
         }
     }
     if (configPath.empty()) {
-        std::fprintf(stderr, "usage: quendra-devserver --config FILE.json\n");
+        std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
     std::string error;
@@ -54,12 +94,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::atomic<bool> listenReturned{false};
     std::thread waiter([&] {
         int sig = 0;
         sigwait(&signals, &sig);
-        server.Stop();
+        // A stop that lands before the listener runs is lost (a test may stop the server as soon
+        // as it has read the base line): wait for the listener first.
+        while (!listenReturned && !server.Listening()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!listenReturned) server.Stop();
     });
     bool ok = server.Listen();
+    listenReturned = true;
     if (!ok) std::fprintf(stderr, "quendra-devserver: listening failed\n");
     // Listen also returns on its own failure; release the waiter then.
     pthread_kill(waiter.native_handle(), SIGTERM);

@@ -93,7 +93,13 @@ int Lua(const std::vector<std::string>& argsIn) {
     }
     std::ofstream list(out / "loader.txt", std::ios::binary | std::ios::trunc);
     for (size_t i = 0; i < entries.size(); ++i) list << entries[i] << (i + 1 < entries.size() ? "\n" : "");
-    return list ? 0 : 1;
+    // A full disk shows only when the buffered tail is written out.
+    list.close();
+    if (!list) {
+        std::fprintf(stderr, "quendra-pack lua: cannot write %s\n", (out / "loader.txt").c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace quendra::pack

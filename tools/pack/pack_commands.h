@@ -7,6 +7,9 @@
 namespace quendra::pack {
 
 const char* Usage();
+// Usage, options and exit statuses, for --help.
+const char* Help();
+bool IsHelp(const std::string& arg);
 // Exit status: 0 done, 1 failed while packing, 2 bad arguments.
 int Run(const std::string& command, const std::vector<std::string>& args);
 
