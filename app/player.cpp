@@ -54,11 +54,11 @@ int RunPlayer(const PlayerOptions& o) {
     const bool started = GameManager::initialize;
     char line[512];
     std::snprintf(line, sizeof line,
-                  "summary: %s; extracted %d archives; %s update: downloaded %d files (%lld bytes), verified %d; "
-                  "%d failures; %ld frames in %.2f s%s",
+                  "summary: %s; extracted %d archives; %s update: downloaded %d files (%lld bytes), %d installed files "
+                  "checked by MD5 (%d unchanged); %d failures; %ld frames in %.2f s%s",
                   started ? "the game scripts started" : "the game scripts did not start", s.extractedArchives,
                   s.quickUpdate ? "quick" : s.fullUpdate ? "full" : s.current ? "no (content current)" : "no",
-                  s.downloadedFiles, s.downloadedBytes, s.verifiedFiles, s.failures, loop.frame(), loop.elapsedSeconds(),
+                  s.downloadedFiles, s.downloadedBytes, s.verifiedFiles, s.unchangedFiles, s.failures, loop.frame(), loop.elapsedSeconds(),
                   Application::quitRequested() ? " (the application quit)"
                   : budgetSpent              ? (o.timeoutSeconds > 0 && loop.elapsedSeconds() >= o.timeoutSeconds
                                                     ? " (the time limit ran out)"

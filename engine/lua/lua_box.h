@@ -23,9 +23,16 @@ struct ClassInfo {
     bool isObject = false;             // derived from quendra::Object, boxed by handle
 };
 
-// Constant-initialized, so reaching it costs no guard on every call.
+// A namespace-scope variable, so reaching it costs no guard on every call. Constant-initialized
+// where the compiler allows it with this std::string (clang 14 does not); elsewhere it is
+// initialized before main, and nothing registers classes before main.
+#if !defined(__clang__) || __clang_major__ >= 15
+#define QUENDRA_CLASS_INFO_CONSTINIT constinit
+#else
+#define QUENDRA_CLASS_INFO_CONSTINIT
+#endif
 template <class T>
-constinit inline ClassInfo gClassInfo{};
+QUENDRA_CLASS_INFO_CONSTINIT inline ClassInfo gClassInfo{};
 
 template <class T>
 ClassInfo& InfoOf() {
