@@ -53,11 +53,7 @@ protected:
     // Frames of almost no game time until `done`, so no retry interferes.
     template <class Pred>
     bool PumpUntil(Pred done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
-            Frames(1, 0.001);
-            std::this_thread::sleep_for(1ms);
-        }
-        return done();
+        return test::RunFramesUntil(done, 0.001, 10s);
     }
     bool WaitForResponse() {
         for (int i = 0; i < 5000; ++i) {

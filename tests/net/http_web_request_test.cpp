@@ -195,10 +195,7 @@ TEST_F(WebRequestHttpTest, AwaitedFromARoutine) {
     auto* f = GameObject::Create("fetcher")->AddComponent<Fetcher>();
     f->url = server->base() + "update/files.txt";
     f->StartCoroutine(f->Fetch());
-    for (int i = 0; i < 2000 && f->doneFrame < 0; ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(1ms);
-    }
+    EXPECT_TRUE(FramesUntil([&] { return f->doneFrame >= 0; }));
     EXPECT_EQ(f->got, "a|0123");
     EXPECT_GT(f->doneFrame, 0);
 }

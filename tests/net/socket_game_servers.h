@@ -82,6 +82,13 @@ public:
         return true;
     }
 
+    // Connections the TCP server saw end (each after its last packet line).
+    size_t TcpConnectionsEnded() const {
+        size_t n = 0;
+        for (const auto& line : process_.Requests()) n += line == "TCP-END";
+        return n;
+    }
+
     std::string tcpHost;
     std::uint16_t tcpPort = 0;
     std::string httpUrl;

@@ -116,7 +116,8 @@ TEST_F(SocketClientTest, SendsAfterCloseAreDroppedAndClosingTwiceIsHarmless) {
     client->CloseSocket();
     client->Send(Make(11, "after close"));
     test::WaitFor([&] { return log.Count("CloseSocket") > 0; }, 2s);
-    std::this_thread::sleep_for(100ms);
+    // The server has seen the connection end, so it has every byte that was ever sent on it.
+    ASSERT_TRUE(test::WaitFor([&] { return server.TcpConnectionsEnded() == 1; }));
     EXPECT_EQ(server.TcpPackets(), std::vector<std::string>{"10 3"});
     EXPECT_EQ(client->SendSlotCount(), 0u);
     EXPECT_EQ(log.Count("CloseSocket"), 1u);
@@ -136,7 +137,7 @@ TEST_F(SocketClientTest, PeerCloseTurnsConnectedFalse) {
     EXPECT_TRUE(test::WaitFor([&] { return log.Contains("CloseSocket"); }));
     client->Send(Make(3, "late"));
     EXPECT_EQ(client->SendSlotCount(), 0u);
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(test::WaitFor([&] { return server.TcpConnectionsEnded() == 1; }));
     EXPECT_TRUE(server.TcpPackets().empty());
 }
 

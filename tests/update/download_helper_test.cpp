@@ -162,11 +162,12 @@ TEST_F(DownloadTest, MessengerReportsKnownLengthsAndEmptiesItsList) {
     auto unknown = msg.AddOnceDownLoad(server->base() + "nolen", dir / "out", "u.bin", record);
     auto failed = msg.AddOnceDownLoad(server->base() + "missing", dir / "out", "f.bin", record);
     EXPECT_EQ(msg.m_State, DownLoadState::Begin);
-    for (int i = 0; i < 20000 && msg.m_State != DownLoadState::None; ++i) {
-        Frames(1, 0.02);
-        msg.Update();
-        std::this_thread::sleep_for(1ms);
-    }
+    EXPECT_TRUE(test::RunFramesUntil(
+        [&] {
+            msg.Update();
+            return msg.m_State == DownLoadState::None;
+        },
+        0.02, 20s));
     EXPECT_EQ(msg.m_State, DownLoadState::None);
     EXPECT_TRUE(msg.m_DownLoadList.empty());
     EXPECT_TRUE(known->isFinish() && unknown->isFinish() && failed->isFailed());

@@ -127,14 +127,16 @@ protected:
     // Frames until `done`: 1/60 s each, but almost no time (and a real pause) while the
     // screen waits on the network, so no 15 s retry happens unless a test asks for it.
     template <class Pred>
-    bool RunUntil(Pred done, int maxFrames = 20000) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
+    bool RunUntil(Pred done) {
+        const auto limit = std::chrono::steady_clock::now() + 30s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= limit) return false;
             bool network = ui_ && ui_->MyType == LoadingType::WaitNetWork;
             Frames(1, network ? 0.001 : 1.0 / 60);
-            if (network) std::this_thread::sleep_for(200us);
+            if (network) (void)HandOff::WaitForResults(std::chrono::steady_clock::now() + 2ms);
             Record();
         }
-        return done();
+        return true;
     }
     bool RunToNetwork() {
         return RunUntil([&] { return ui_->MyType == LoadingType::WaitNetWork; });
@@ -369,7 +371,7 @@ TEST_F(LoadingStartupTest, LogoutScreenFadesThenFinishesWithoutVideoOrQueries) {
         finishedWith_ = ui;
     });
     stages_ = {ui_->MyType};
-    ASSERT_TRUE(RunUntil([&] { return finished_ > 0; }, 1000));
+    ASSERT_TRUE(RunUntil([&] { return finished_ > 0; }));
     EXPECT_EQ(stages_, (std::vector<LoadingType>{LoadingType::None, LoadingType::ToumingState, LoadingType::LoadingFinish}));
     EXPECT_EQ(finishedWith_, ui_);
     EXPECT_EQ(initLua, 1);

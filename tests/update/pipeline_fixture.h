@@ -75,15 +75,10 @@ protected:
         gm = AppFacade::Instance().AddManager<GameManager>("GameManager");
         return gm;
     }
-    // Frames (with real time going by for the worker threads) until `done` or the budget runs out.
+    // Frames until `done`, waiting on the hand-off for the worker threads; false after 60 s.
     template <class F>
-    bool RunUntil(F done, int maxFrames = 30000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            World::Get().Tick(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return done();
+    bool RunUntil(F done) {
+        return test::RunFramesUntil(done, 1.0 / 60, std::chrono::seconds(60));
     }
     bool ContentStarted() { return LoadingUI::Instance() && LoadingUI::Instance()->NextType == LoadingType::Loading; }
 

@@ -158,7 +158,7 @@ TEST_F(UpdateRoutineTest, FailuresReportAndAllowARetry) {
             }
         } messages;
         gm->StartOnExtractResource(LoadingUI::Instance());
-        ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }, 15000));
+        ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }));
         EXPECT_NE(std::find(messages.texts.begin(), messages.texts.end(), std::string("更新失败!>")), messages.texts.end());
         EXPECT_FALSE(ContentStarted());
         EXPECT_EQ(Settings::GetInt("UpdateResource"), c.updateResourceAfter);
@@ -180,7 +180,7 @@ TEST_F(UpdateRoutineTest, ServerListsCannotWriteOutsideTheDataFolder) {
     StartManager();
     LogCapture log;
     gm->StartOnExtractResource(LoadingUI::Instance());
-    ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }, 15000));
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }));
     EXPECT_TRUE(log.ContainsPart("files.txt names a file outside the data folder"));
     EXPECT_FALSE(std::filesystem::exists(dir / "device/escape.txt"));
 }

@@ -90,7 +90,7 @@ std::unique_ptr<GameServers> GameServers::Start(const std::string& configPath, s
         if (!tcpConfig) return nullptr;
         impl.tcp = std::make_unique<GameTcpServer>(std::move(*tcpConfig), [](std::int32_t id, std::size_t size) {
             PrintLine("TCP " + std::to_string(id) + " " + std::to_string(size));
-        });
+        }, [] { PrintLine("TCP-END"); });
         if (!impl.tcp->Start(error)) return nullptr;
         PrintLine("game_tcp " + impl.tcp->host() + ":" + std::to_string(impl.tcp->port()));
     }

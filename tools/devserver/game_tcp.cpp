@@ -92,13 +92,15 @@ bool ReadCount(const nlohmann::json& j, const char* key, std::optional<std::size
 }
 
 struct Session : std::enable_shared_from_this<Session> {
-    Session(tcp::socket s, const GameTcpConfig& c, const GameTcpServer::PacketHook& h)
-        : socket(std::move(s)), timer(socket.get_executor()), config(c), hook(h) {}
+    Session(tcp::socket s, const GameTcpConfig& c, const GameTcpServer::PacketHook& h,
+            const GameTcpServer::CloseHook& ch)
+        : socket(std::move(s)), timer(socket.get_executor()), config(c), hook(h), closeHook(ch) {}
 
     tcp::socket socket;
     asio::steady_timer timer;
     const GameTcpConfig& config;
     const GameTcpServer::PacketHook& hook;
+    const GameTcpServer::CloseHook& closeHook;
     std::array<char, 65536> buffer{};
     std::string pending;
     std::size_t handled = 0;
@@ -214,6 +216,7 @@ struct Session : std::enable_shared_from_this<Session> {
         timer.cancel();
         socket.shutdown(tcp::socket::shutdown_both, ignored);
         socket.close(ignored);
+        if (closeHook) closeHook();
     }
 };
 
@@ -277,11 +280,12 @@ struct GameTcpServer::Impl {
     std::thread thread;
     const GameTcpConfig* config = nullptr;
     const PacketHook* hook = nullptr;
+    const CloseHook* closeHook = nullptr;
 
     void Accept() {
         acceptor.async_accept([this](std::error_code ec, tcp::socket socket) {
             if (ec) return;
-            auto session = std::make_shared<Session>(std::move(socket), *config, *hook);
+            auto session = std::make_shared<Session>(std::move(socket), *config, *hook, *closeHook);
             std::erase_if(sessions, [](const auto& w) { return w.expired(); });
             sessions.push_back(session);
             session->Begin();
@@ -290,8 +294,8 @@ struct GameTcpServer::Impl {
     }
 };
 
-GameTcpServer::GameTcpServer(GameTcpConfig config, PacketHook onPacket)
-    : config_(std::move(config)), onPacket_(std::move(onPacket)) {}
+GameTcpServer::GameTcpServer(GameTcpConfig config, PacketHook onPacket, CloseHook onClose)
+    : config_(std::move(config)), onPacket_(std::move(onPacket)), onClose_(std::move(onClose)) {}
 
 GameTcpServer::~GameTcpServer() { Stop(); }
 
@@ -300,6 +304,7 @@ bool GameTcpServer::Start(std::string& error) {
     auto impl = std::make_shared<Impl>();
     impl->config = &config_;
     impl->hook = &onPacket_;
+    impl->closeHook = &onClose_;
     std::error_code ec;
     const std::string host = config_.host == "localhost" ? "127.0.0.1" : config_.host;
     const tcp::endpoint endpoint(asio::ip::make_address(host, ec), static_cast<std::uint16_t>(config_.port));

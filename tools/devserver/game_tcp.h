@@ -41,8 +41,10 @@ class GameTcpServer {
 public:
     // Called on the server's thread for every packet received.
     using PacketHook = std::function<void(std::int32_t id, std::size_t bodySize)>;
+    // Called on the server's thread when a connection ends, after its last packet's hook.
+    using CloseHook = std::function<void()>;
 
-    explicit GameTcpServer(GameTcpConfig config, PacketHook onPacket = {});
+    explicit GameTcpServer(GameTcpConfig config, PacketHook onPacket = {}, CloseHook onClose = {});
     ~GameTcpServer();
     GameTcpServer(const GameTcpServer&) = delete;
     GameTcpServer& operator=(const GameTcpServer&) = delete;
@@ -58,6 +60,7 @@ private:
     struct Impl;
     GameTcpConfig config_;
     PacketHook onPacket_;
+    CloseHook onClose_;
     std::uint16_t port_ = 0;
     std::shared_ptr<Impl> impl_;
 };
