@@ -162,9 +162,12 @@ TEST_F(DownloadTest, MessengerReportsKnownLengthsAndEmptiesItsList) {
     auto unknown = msg.AddOnceDownLoad(server->base() + "nolen", dir / "out", "u.bin", record);
     auto failed = msg.AddOnceDownLoad(server->base() + "missing", dir / "out", "f.bin", record);
     EXPECT_EQ(msg.m_State, DownLoadState::Begin);
+    // Its owner's step: once per frame.
+    int64_t stepped = -1;
     EXPECT_TRUE(test::RunFramesUntil(
         [&] {
-            msg.Update();
+            if (stepped != Time::frameCount()) msg.Update();
+            stepped = Time::frameCount();
             return msg.m_State == DownLoadState::None;
         },
         0.02, 20s));
