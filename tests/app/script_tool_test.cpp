@@ -1,31 +1,17 @@
 // `quendra script` and `quendra run` as a user calls them.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "devserver/devserver_process.h"
 #include "support/engine_fixture.h"
+#include "support/run_command.h"
 
 namespace quendra {
 namespace {
 
-struct Run {
-    int status;
-    std::string out;
-};
-
-Run Shell(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+// A command line as a user types it, standard error included.
+test::CommandResult Shell(const std::string& cmd) { return test::RunCommand(cmd, {}, true); }
 
 const std::string kPlayer = std::string(QUENDRA_BIN_DIR) + "/quendra";
 
@@ -41,11 +27,11 @@ TEST(ScriptToolTest, RunsTheFileAsARoutineWithFramesGoingBy) {
         print("bridge", Quendra.Util.CallMethod("Nobody", "Nothing") == nil)
     )");
     auto r = Shell(kPlayer + " script " + (dir / "t.lua") + " --dt 0.1");
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("start\ttrue"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("stepped\t3"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("waited\t13"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("bridge\ttrue"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("start\ttrue"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("stepped\t3"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("waited\t13"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("bridge\ttrue"), std::string::npos) << r.output;
 }
 
 TEST(ScriptToolTest, RoutinesStartRoutinesAndKeepTheirOwnReferences) {
@@ -67,8 +53,8 @@ TEST(ScriptToolTest, RoutinesStartRoutinesAndKeepTheirOwnReferences) {
         print("nested done", Quendra.ByteBuffer.New(b:ToBytes()):ReadInt())
     )");
     auto r = Shell(kPlayer + " script " + (dir / "nest.lua"));
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("nested done\t5"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("nested done\t5"), std::string::npos) << r.output;
 }
 
 TEST(ScriptToolTest, ScriptErrorsExitOneWithTheTraceback) {
@@ -76,9 +62,9 @@ TEST(ScriptToolTest, ScriptErrorsExitOneWithTheTraceback) {
     test::WriteFile(dir / "bad.lua", "print('before')\ncoroutine.step(1)\nlocal t = nil\nprint(t.field)\n");
     auto r = Shell(kPlayer + " script " + (dir / "bad.lua"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("before"), std::string::npos);
-    EXPECT_NE(r.out.find("bad.lua:4:"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("stack traceback"), std::string::npos) << r.out;
+    EXPECT_NE(r.output.find("before"), std::string::npos);
+    EXPECT_NE(r.output.find("bad.lua:4:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("stack traceback"), std::string::npos) << r.output;
 
     test::WriteFile(dir / "syntax.lua", "this is not lua");
     EXPECT_EQ(Shell(kPlayer + " script " + (dir / "syntax.lua")).status, 1);
@@ -97,23 +83,23 @@ TEST(ScriptToolTest, BadArgumentsAndPackagesExitTwo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c);
         auto r = Shell(c);
-        EXPECT_EQ(r.status, 2) << r.out;
-        EXPECT_NE(r.out.find("quendra: "), std::string::npos);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find("quendra: "), std::string::npos);
     }
     // A folder package without the scene "main".
     test::WriteFile(dir / "pkg/builtin/readme.txt", "nothing");
     auto r = Shell(kPlayer + " run --app " + (dir / "pkg") + " --data " + (dir / "d") + " --frames 1");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find("no scene \"main\""), std::string::npos) << r.out;
+    EXPECT_NE(r.output.find("no scene \"main\""), std::string::npos) << r.output;
 }
 
 TEST(ScriptToolTest, HelpAnswersWithUsageOptionsAndExitStatuses) {
     for (const char* flag : {"--help", "-h", "run --help", "script x.lua -h"}) {
         SCOPED_TRACE(flag);
         auto r = Shell(kPlayer + " " + flag);
-        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.status, 0) << r.output;
         for (const char* part : {"usage: quendra run", "--timeout", "exit status of run:", "4  the frame or time budget"})
-            EXPECT_NE(r.out.find(part), std::string::npos) << part;
+            EXPECT_NE(r.output.find(part), std::string::npos) << part;
     }
 }
 
@@ -133,14 +119,14 @@ TEST(ScriptToolTest, ABudgetThatRunsOutBeforeTheScriptsStartIsAFailure) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto r = Shell(kPlayer + " run --app " + (dir / "pkg") + " --data " + (dir / "d") + c.args);
-        EXPECT_EQ(r.status, 4) << r.out;
-        EXPECT_NE(r.out.find("the game scripts did not start"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(c.why), std::string::npos) << r.out;
+        EXPECT_EQ(r.status, 4) << r.output;
+        EXPECT_NE(r.output.find("the game scripts did not start"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.why), std::string::npos) << r.output;
     }
     test::WriteFile(dir / "forever.lua", "while true do coroutine.step(1) end");
     auto r = Shell(kPlayer + " script " + (dir / "forever.lua") + " --frames 5");
-    EXPECT_EQ(r.status, 4) << r.out;
-    EXPECT_NE(r.out.find("had not finished when its frame limit ran out"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 4) << r.output;
+    EXPECT_NE(r.output.find("had not finished when its frame limit ran out"), std::string::npos) << r.output;
 }
 
 TEST(ScriptToolTest, SocketPacketsReachTheScript) {
@@ -166,8 +152,8 @@ TEST(ScriptToolTest, SocketPacketsReachTheScript) {
         Quendra.SocketManager.Stop()
     )");
     auto r = Shell(kPlayer + " script " + (dir / "ping.lua"));
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("reply\tpong"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("reply\tpong"), std::string::npos) << r.output;
 }
 
 }  // namespace

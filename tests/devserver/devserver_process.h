@@ -28,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/engine_fixture.h"
+#include "support/run_command.h"
 
 namespace quendra::test {
 
@@ -178,25 +179,11 @@ private:
     std::string base_;
 };
 
-struct DevServerRun {
-    int status = -1;     // the exit status; -1 when it did not exit by itself
-    std::string output;  // standard output only
-};
+using DevServerRun = CommandResult;  // standard output only
 
 // Runs quendra-devserver with `args` to its end (for arguments that make it exit at once).
 inline DevServerRun RunDevServer(const std::vector<std::string>& args) {
-    std::string command = QUENDRA_BIN_DIR "/quendra-devserver";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += " 2>/dev/null";
-    DevServerRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return RunCommand(QUENDRA_BIN_DIR "/quendra-devserver", args, false);
 }
 
 }  // namespace quendra::test

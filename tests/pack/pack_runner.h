@@ -16,29 +16,16 @@
 #include "engine/core/application.h"
 #include "framework/util.h"
 #include "support/engine_fixture.h"
+#include "support/run_command.h"
 #include "update/archive_password.h"
 #include "update/un_zip_manager.h"
 
 namespace quendra::test {
 
-struct PackResult {
-    int status = -1;     // the exit status; -1 when the program did not exit (a signal)
-    std::string output;  // standard output, and standard error unless left out
-};
+using PackResult = CommandResult;
 
 inline PackResult RunPack(const std::vector<std::string>& args, bool withErrors = true) {
-    std::string command = QUENDRA_BIN_DIR "/quendra-pack";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += withErrors ? " 2>&1" : " 2>/dev/null";
-    PackResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
+    return RunCommand(QUENDRA_BIN_DIR "/quendra-pack", args, withErrors);
 }
 
 // path -> bytes
