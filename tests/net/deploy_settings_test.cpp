@@ -5,6 +5,7 @@
 #include "net/sbcode.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -73,7 +74,8 @@ TEST(DeploySettingsTest, RefusesBadFilesWithoutShowingKeys) {
 class DeploySettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = (std::filesystem::temp_directory_path() / "quendra_net_deploy.json").string();
+        // Per process: test programs of other builds may run this at the same time.
+        path_ = (std::filesystem::temp_directory_path() / ("quendra_net_deploy_" + std::to_string(::getpid()) + ".json")).string();
         std::filesystem::remove(path_);
     }
     void TearDown() override { std::filesystem::remove(path_); }

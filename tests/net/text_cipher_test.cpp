@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace quendra {
 namespace {
@@ -20,7 +23,8 @@ std::string KeyHex(std::string_view keyText) {
 }
 
 std::optional<std::string> OpensslEncrypt(const std::string& keyHex, const std::string& ivHex, std::string_view plain) {
-    const auto input = std::filesystem::temp_directory_path() / "quendra_net_cipher_input";
+    // Per process: test programs of other builds may run this at the same time.
+    const auto input = std::filesystem::temp_directory_path() / ("quendra_net_cipher_input_" + std::to_string(::getpid()));
     std::ofstream(input, std::ios::binary).write(plain.data(), static_cast<std::streamsize>(plain.size()));
     const std::string command = "openssl enc -aes-128-cbc -K " + keyHex + " -iv " + ivHex + " -base64 -A -in '" +
                                 input.string() + "' 2>/dev/null";
