@@ -176,7 +176,7 @@ TEST_F(UpdateRoutineTest, FailuresReportAndAllowARetry) {
 
 TEST_F(UpdateRoutineTest, ServerListsCannotWriteOutsideTheDataFolder) {
     WriteInstalled(36, {});
-    Serve({{"version.txt", "37"}, {"quickList.txt", ""}, {"files.txt", "../escape.txt|0123\n/abs.txt|0123\n"}});
+    Serve({{"version.txt", "37"}, {"quickList.txt", ""}, {"files.txt", "../escape.txt|0123456789abcdef0123456789abcdef\n/abs.txt|0123456789abcdef0123456789abcdef\n"}});
     StartManager();
     LogCapture log;
     gm->StartOnExtractResource(LoadingUI::Instance());
