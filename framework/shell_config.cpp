@@ -5,6 +5,7 @@
 
 #include "engine/core/builtin_resources.h"
 #include "engine/core/log.h"
+#include "engine/net/web_request.h"
 
 namespace quendra {
 
@@ -20,6 +21,9 @@ void ShellConfig::Apply(const nlohmann::json& j) {
     if (j.contains("downloadStallSeconds") && j["downloadStallSeconds"].is_number() &&
         j["downloadStallSeconds"].get<double>() > 0)
         c.downloadStallSeconds = j["downloadStallSeconds"].get<double>();
+    if (j.contains("downloadMinBytesPerSecond") && j["downloadMinBytesPerSecond"].is_number() &&
+        j["downloadMinBytesPerSecond"].get<double>() >= 0)
+        c.downloadMinBytesPerSecond = j["downloadMinBytesPerSecond"].get<double>();
     if (j.contains("serverHosts")) {
         c.serverHosts = ServerHosts::FromJson(j["serverHosts"], c.serverHosts);
         NetWorkConfig::ApplyHosts(c.serverHosts);
@@ -35,6 +39,11 @@ void ShellConfig::LoadBuiltin() {
         return;
     }
     Apply(j);
+}
+
+void ShellConfig::ApplyTransferLimits() {
+    const auto& c = Get();
+    WebRequest::SetDefaultLowSpeedLimit(c.downloadMinBytesPerSecond, c.downloadStallSeconds);
 }
 
 void ShellConfig::ResetForTests() { Get() = ShellConfig{}; }

@@ -81,6 +81,7 @@ bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {
     RegisterComponents();
     ShellConfig::LoadBuiltin();
     DownLoadHelper::defaultStallTimeoutSeconds = ShellConfig::Get().downloadStallSeconds;
+    ShellConfig::ApplyTransferLimits();
     return true;
 }
 

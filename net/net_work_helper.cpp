@@ -79,7 +79,7 @@ void NetWorkHelper::TakeResponse() {
     if (!m_Request || responseTaken_ || !m_Request->isDone()) return;
     responseTaken_ = true;
     if (m_Request->ok()) {
-        info = m_Request->text();
+        if (!accept || accept(m_Request->text())) info = m_Request->text();
     } else {
         LogStageFailure("when response", *m_Request);
     }

@@ -21,6 +21,8 @@ class NetWorkHelper {
 public:
     using Callback = std::function<void(bool ok, const std::string& text)>;
     using ResetUrl = std::function<std::string()>;
+    // Main thread: false for an answer that is no use (it should say why in the log).
+    using Accept = std::function<bool(const std::string& text)>;
 
     static constexpr int eLength = HttpScramble::eLength;
     static DeploySettings::Key encryption() { return HttpScramble::encryption(); }
@@ -47,6 +49,9 @@ public:
     std::shared_ptr<WebRequest> m_Request;
     Callback func;
     ResetUrl resetGetUrl;
+    // An answer this refuses counts as a failed try: the 15-second retry goes on. None: any
+    // non-empty answer is taken.
+    Accept accept;
     float curTime = 0;  // real seconds waited for the request in flight
     std::string info;
     bool isFinish = true;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Kills the player with SIGKILL at random moments of the content install and both update paths,
-# restarts it each time, and checks that the data folder ends up exactly the published content;
-# then runs the update against injected server faults (a missing file, a truncated body, a
-# stalled server) and checks that each ends in the failure report and that a run after the fault
-# is cleared succeeds.
+# Kills the player with SIGKILL at random moments of the content install and both update paths and
+# at the moments that matter (while an archive is unpacked, after the last download of a full
+# update), restarts it each time, and checks that the data folder ends up exactly the published
+# content; then runs the update against injected server faults (a missing, truncated, stalled,
+# wrong or dripped file, a dripped list, a garbage version.txt, an overlong path, an unreadable
+# update information) and checks that each ends in the failure report and that a run after the
+# fault is cleared succeeds.
 #   scripts/faults.sh [--long]      (short: 4 kills per path; long: 12 per path)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -68,23 +70,59 @@ player() {  # <data folder> <log> [extra args]
     --log "$log" "$@" > "$log.out" 2>/dev/null
 }
 
-# Every file "files.txt" lists is there with its digest; nothing else is, but the list files.
+# Every entry of the published "files.txt" (the last line too, with or without a line feed) is
+# installed with its digest; the installed list is the published one; nothing else is there (no
+# stray file, folder or link); the settings say no update is in progress.
 verify() {  # <data folder> <tree>
-  local root="$1/glimveil" list="$2/files.txt" n=0
+  local root="$1/glimveil" list="$2/files.txt" n=0 paths="$out/published-paths"
   [ -f "$root/files.txt" ] || fail "no files.txt installed in $root"
-  while IFS='|' read -r path md5 _; do
+  cmp -s "$root/files.txt" "$list" || fail "the installed files.txt differs from the published one"
+  : > "$paths"
+  while IFS='|' read -r path md5 _ || [ -n "$path" ]; do
+    path=${path%$'\r'}
     [ -n "$path" ] || continue
+    printf '%s\n' "$path" >> "$paths"
     [ -f "$root/$path" ] || fail "$path is missing"
-    [ "$(md5sum < "$root/$path" | cut -d' ' -f1)" = "$md5" ] || fail "$path differs from the published file"
+    [ "$(md5sum < "$root/$path" | cut -d' ' -f1)" = "${md5%$'\r'}" ] || fail "$path differs from the published file"
     n=$((n + 1))
   done < "$list"
+  [ -z "$(find "$root" -type l)" ] || fail "symbolic links in $root: $(find "$root" -type l | head -n 3)"
   while IFS= read -r f; do
     rel=${f#"$root/"}
-    case "$rel" in files.txt|zip.txt|version.txt|loader.txt|assetBundle.txt) continue ;; esac
-    grep -q "^${rel}|" "$list" || fail "$rel is not published content"
+    # The list itself, and the package's archive list that the first-run extraction installs.
+    case "$rel" in files.txt|zip.txt) continue ;; esac
+    grep -qxF -- "$rel" "$paths" || fail "$rel is not published content"
   done < <(find "$root" -type f)
-  echo "faults: verified $n published files, nothing else"
+  while IFS= read -r d; do
+    rel=${d#"$root/"}
+    awk -v p="$rel/" 'index($0, p) == 1 { found = 1; exit } END { exit !found }' "$paths" ||
+      fail "the folder $rel holds no published file"
+  done < <(find "$root" -mindepth 1 -type d)
+  tr -d ' \n' < "$1/settings.json" | grep -qF '"UpdateResource":{"t":"i","v":0}' ||
+    fail "the settings of $1 do not say UpdateResource 0"
+  echo "faults: verified $n published files, the list and the settings, nothing else"
 }
+
+# Kills the player once `ready` (a command) succeeds, after a short random delay: the moments
+# that matter are found by what the server was asked or what is on disk, not guessed.
+kill_when() {  # <data folder> <log> <ready command...>
+  local data=$1 log=$2 pid
+  shift 2
+  "$bin/quendra" run --app "$out/game.apk" --data "$data" --host "$out/host.json" --fast \
+    --log "$log" > "$log.out" 2>/dev/null & pid=$!
+  for _ in $(seq 3000); do
+    "$@" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.01
+  done
+  sleep "$(awk -v s="$RANDOM" 'BEGIN { srand(s); printf "%.3f", rand() * 0.05 }')"
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+# An archive is in the data folder: it is being unpacked (first-run extraction or a quick pack).
+archive_present() { [ -n "$(find "$1/glimveil" -maxdepth 1 -name '*.zip' 2>/dev/null | head -n 1)" ]; }
+# The last download of a full update (the new version.txt, after the version check's own fetch).
+last_download_asked() { [ "$(grep -cF "GET /update/version.txt?v=" "$out/devserver.out")" -ge "$1" ]; }
 
 for path in quick full; do
   start_server "$out/tree-$path" '{"/update/*": {"delay_ms": 15}}'
@@ -102,6 +140,14 @@ for path in quick full; do
     # A run that got through keeps nothing to resume: start the next one from a fresh device.
     if [ "$phase" = "Game.OnInitOK" ]; then rm -rf "$data"; fi
   done
+  # Aimed kills: while an archive is unpacked, and between the last download and the list.
+  kill_when "$data" "$out/$path-unpack.log" archive_present "$data"
+  echo "faults: $path path, killed while unpacking"
+  if [ "$path" = full ]; then
+    asked=$(grep -cF "GET /update/version.txt?v=" "$out/devserver.out" || true)
+    kill_when "$data" "$out/$path-list.log" last_download_asked $((asked + 2))
+    echo "faults: $path path, killed after the last download"
+  fi
   player "$data" "$out/$path-final.log" || fail "the $path run after the kills failed"
   grep -q "the game scripts started" "$out/$path-final.log.out" || fail "the $path run did not start the game"
   verify "$data" "$out/tree-$path"
@@ -112,22 +158,58 @@ fresh="$out/data-v1"
 start_server "$out/tree-quick" '{}'
 player "$out/data-seed" "$out/seed.log"
 stop_server
-for fault in '{"status": 404}' '{"truncate": 1000}' '{"stall_after": 1000}'; do
+# Injected faults on the full path, each on an installed version 1, then cleared. Each ends in
+# the failure report within the time limit; the healthy run after it ends exact.
+long_name="data/$(printf 'n%.0s' $(seq 300)).bin"
+printf '%s|%s\n' "$long_name" "$(md5sum < "$out/v2/data/bulk/f4.bin" | cut -d' ' -f1)" > "$out/long-entry"
+inject() {  # <description> <routes json> [files.txt to serve instead]
+  local what=$1 routes=$2 tree="$out/tree-full"
+  if [ -n "${3:-}" ]; then
+    rm -rf "$out/tree-hostile"
+    cp -R "$out/tree-full" "$out/tree-hostile"
+    cp "$3" "$out/tree-hostile/files.txt"
+    tree="$out/tree-hostile"
+  fi
   rm -rf "$fresh"
   cp -R "$out/data-seed" "$fresh"
   # Back to version 1 as the package installed it, so the full update has work to do.
   rm -rf "$fresh/glimveil"
-  start_server "$out/tree-full" "{\"/update/data/bulk/f4.bin\": $fault}"
+  start_server "$tree" "$routes"
   set +e
   rm -f "$out/fault.log"
-  player "$fresh" "$out/fault.log" --quit-on-failure
+  player "$fresh" "$out/fault.log" --quit-on-failure --timeout 120
   status=$?
   set -e
-  [ "$status" = 3 ] || fail "fault $fault: the player exited $status, not with the failure status 3"
-  grep -q "update failed with no retry left; quitting" "$out/fault.log" || fail "fault $fault: no failure report"
+  [ "$status" = 3 ] || fail "$what: the player exited $status, not with the failure status 3"
+  grep -qF "update failed with no retry left; quitting" "$out/fault.log" || fail "$what: no failure report"
   start_server "$out/tree-full" '{}'
-  player "$fresh" "$out/cleared.log" || fail "fault $fault: the run after clearing it failed"
+  player "$fresh" "$out/cleared.log" || fail "$what: the run after clearing it failed"
   verify "$fresh" "$out/tree-full"
-  echo "faults: $fault reported, then cleared and recovered"
-done
+  echo "faults: $what: reported, then cleared and recovered"
+}
+f4='"/update/data/bulk/f4.bin"'
+inject "a missing file" "{$f4: {\"status\": 404}}"
+inject "a truncated file" "{$f4: {\"truncate\": 1000}}"
+inject "a stalled file" "{$f4: {\"stall_after\": 1000}}"
+inject "wrong bytes for a listed file" "{$f4: {\"body\": \"00000000\"}}"
+inject "a file dripped at 1 byte/s" "{$f4: {\"drip_bytes_per_second\": 1}}"
+inject "the file list dripped at 1 byte/s" '{"/update/files.txt": {"drip_bytes_per_second": 1}}'
+inject "a garbage version.txt" '{"/update/version.txt": {"body": "<html>37</html>"}}'
+cat "$out/long-entry" "$out/tree-full/files.txt" > "$out/files-long.txt"
+inject "an overlong path" '{}' "$out/files-long.txt"
+
+# An update-information reply that does not parse: the start asks again every 15 real seconds
+# (never a hang after one error line) and never starts the scripts on it.
+rm -rf "$fresh"
+cp -R "$out/data-seed" "$fresh"
+start_server "$out/tree-full" '{"/LoginServer/GetHotfixURL": {"body": "<html>busy</html>"}}'
+set +e
+player "$fresh" "$out/hotfix.log" --quit-on-failure --timeout 20
+status=$?
+set -e
+[ "$status" = 4 ] || fail "unreadable update information: the player exited $status, not 4 (time limit)"
+grep -qF "the update-information answer is unreadable" "$out/hotfix.log" || fail "unreadable update information: no error line"
+[ "$(grep -cF "GET /LoginServer/GetHotfixURL" "$out/devserver.out")" -ge 2 ] ||
+  fail "unreadable update information: not asked again"
+echo "faults: an unreadable update-information reply is asked again, the scripts never start on it"
 echo "faults: all passed"

@@ -31,6 +31,18 @@ bool PartFile::Write(std::string_view bytes, std::string& error) {
     return true;
 }
 
+bool PartFile::Flush(std::string& error) {
+    if (!file_) {
+        error = "nothing was written to " + part_;
+        return false;
+    }
+    if (std::fflush(file_) != 0) {
+        error = "cannot write " + part_ + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 bool PartFile::Commit(std::string& error) {
     if (!file_) {
         error = "nothing was written to " + part_;

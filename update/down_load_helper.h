@@ -27,6 +27,9 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     // Writes and flushes one piece.
     [[nodiscard]] bool Write(std::string_view bytes, std::string& error);
+    // Flushes what was written so the part file can be read back (to check its digest).
+    [[nodiscard]] bool Flush(std::string& error);
+    const std::string& partPath() const { return part_; }
     // Closes the part file and renames it over the destination.
     [[nodiscard]] bool Commit(std::string& error);
     // Closes and deletes the part file.

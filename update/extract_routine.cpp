@@ -60,7 +60,7 @@ Routine CopyPackaged(std::string source, std::string target, bool* ok) {
     if (!*ok) Log::Error("cannot copy the packaged file " + source + " to " + target);
 }
 
-Routine GameManager::OnExtractResource(LoadingUI* uiPtr) {
+Routine GameManager::ExtractResource(LoadingUI* uiPtr) {
     Ref<LoadingUI> ui(uiPtr);
     Settings::SetInt("ExtractResource", 1);
     (void)Settings::Save();

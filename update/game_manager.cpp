@@ -52,21 +52,23 @@ GameManager::Summary& GameManager::summary() {
     return s;
 }
 
-int GameManager::ParseVersion(const std::string& text) {
+int GameManager::ParseVersion(const std::string& text) { return TryParseVersion(text).value_or(0); }
+
+std::optional<int> GameManager::TryParseVersion(const std::string& text) {
     size_t b = text.find_first_not_of(" \t\r\n\f\v");
-    if (b == std::string::npos) return 0;
+    if (b == std::string::npos) return std::nullopt;
     size_t e = text.find_last_not_of(" \t\r\n\f\v");
     std::string t = text.substr(b, e - b + 1);
     size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-    if (i == t.size()) return 0;
+    if (i == t.size()) return std::nullopt;
     for (size_t k = i; k < t.size(); ++k)
-        if (t[k] < '0' || t[k] > '9') return 0;
+        if (t[k] < '0' || t[k] > '9') return std::nullopt;
     try {
         long long v = std::stoll(t);
-        if (v > INT32_MAX || v < INT32_MIN) return 0;
+        if (v > INT32_MAX || v < INT32_MIN) return std::nullopt;
         return static_cast<int>(v);
     } catch (...) {
-        return 0;
+        return std::nullopt;
     }
 }
 
@@ -166,7 +168,7 @@ void GameManager::InputVersionCode() {
     CommonUseConfig::VersionCode = ParseVersion(ReadText(Util::DataPath() + "version.txt"));
 }
 
-void GameManager::BeginDownload(const std::string& url, const std::string& file) {
+void GameManager::BeginDownload(const std::string& url, const std::string& file, const std::string& md5) {
     auto* threads = AppFacade::Instance().GetManager<quendra::ThreadManager>("ThreadManager");
     if (!threads) {
         Log::Error("BeginDownload " + file + ": no ThreadManager");
@@ -177,6 +179,7 @@ void GameManager::BeginDownload(const std::string& url, const std::string& file)
     ThreadEvent ev;
     ev.Key = NotiConst::UPDATE_DOWNLOAD;
     ev.evParams = {std::any(url), std::any(file)};
+    if (!md5.empty()) ev.evParams.push_back(std::any(md5));
     // The download thread outlives no game manager: both live on the same object, and the thread
     // manager stops its thread when destroyed, before this component is freed.
     threads->AddEvent(std::move(ev), [this](const NotiData& d) { OnThreadCompleted(d); });

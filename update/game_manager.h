@@ -3,6 +3,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
     void StartOnExtractResource(LoadingUI* ui);
     [[nodiscard]] bool CheckVersion();
     void InputVersionCode();
-    void BeginDownload(const std::string& url, const std::string& file);
+    // A non-empty `md5` is checked against the received bytes before they replace `file`.
+    void BeginDownload(const std::string& url, const std::string& file, const std::string& md5 = {});
     void OnThreadCompleted(const NotiData& data);  // download thread
     bool IsDownOK(const std::string& file);
     // Set when the download thread reports that a file of ours failed (full update).
@@ -43,6 +45,7 @@ public:
     void OnResourceInited(LoadingUI* loadingUI);
 
     // The two routines (extraction, then the update; or the update alone).
+    // An exception out of either ends the job as a failed update (report, retry or quit).
     Routine OnExtractResource(LoadingUI* ui);
     Routine OnUpdateResource(LoadingUI* ui);
 
@@ -70,10 +73,16 @@ public:
 
     // A version file's number: a decimal integer with optional white space; anything else is 0.
     static int ParseVersion(const std::string& text);
+    // The same, but nullopt for anything that is not such a number.
+    static std::optional<int> TryParseVersion(const std::string& text);
 
 private:
     // A failed step: the notification, the settings, and the retry/quit dialog (or an automatic retry).
     void FailUpdate(LoadingUI* ui, bool contentTouched);
+    Routine ExtractResource(LoadingUI* ui);
+    Routine UpdateResource(LoadingUI* ui);
+    // Ends `routine` as a failed update when it dies with an exception.
+    Routine Guarded(Routine routine, LoadingUI* ui);
     // Resource manager init, then the content start.
     void StartContent(LoadingUI* ui);
     std::mutex downloadLock_;

@@ -49,6 +49,14 @@ void LoadingStartup::BeginShouldNetWork() {
     std::vector<std::string> list = AppConst::Url;
     Log::Info(list[0] + query);
     Ref<LoadingStartup> self(this);
+    // An answer that does not read is a failed try: the retry asks again instead of the start
+    // waiting for ever.
+    nwk.accept = [](const std::string& text) {
+        std::string error;
+        if (CIStruct::FromJson(text, &error)) return true;
+        Log::Error("the login-server list answer is unreadable (" + error + "); asking again");
+        return false;
+    };
     auto onAnswer = [self](bool ok, const std::string& text) {
         if (LoadingStartup* s = self.Get()) s->OnLoginServers(ok, text);
     };
@@ -65,7 +73,7 @@ void LoadingStartup::OnLoginServers(bool ok, const std::string& text) {
     std::string error;
     auto ci = CIStruct::FromJson(text, &error);
     if (!ci) {
-        Log::Error("the login-server list answer is unreadable (" + error + "); the start waits");
+        Log::Error("the login-server list answer is unreadable (" + error + ")");
         return;
     }
     if (!ApplyLoginServers(*ci)) {
@@ -73,6 +81,20 @@ void LoadingStartup::OnLoginServers(bool ok, const std::string& text) {
         return;
     }
     Ref<LoadingStartup> self(this);
+    nwk.accept = [](const std::string& text) {
+        std::string error;
+        auto should = ShouldStruct::FromJson(text, &error);
+        if (!should) {
+            Log::Error("the update-information answer is unreadable (" + error + "); asking again");
+            return false;
+        }
+        // Without an address no update could run and the scripts would never start.
+        if (should->android_url.empty()) {
+            Log::Error("the update-information answer names no update address; asking again");
+            return false;
+        }
+        return true;
+    };
     nwk.Send(
         CommonUseConfig::UpdateURI(),
         [self](bool answered, const std::string& body) {
@@ -99,7 +121,7 @@ void LoadingStartup::OnUpdateInfo(bool ok, const std::string& text) {
     std::string error;
     auto should = ShouldStruct::FromJson(text, &error);
     if (!should) {
-        Log::Error("the update-information answer is unreadable (" + error + "); the start waits");
+        Log::Error("the update-information answer is unreadable (" + error + ")");
         return;
     }
     CommonUseConfig::updateUrl = should->android_url;

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "framework/controller.h"
 #include "framework/manager_list.h"
+#include "framework/util.h"
 #include "update/down_load_helper.h"
 
 namespace quendra {
@@ -124,14 +125,16 @@ void ThreadManager::RunJob(const ThreadEvent& ev, std::optional<HandOff::Work>& 
     if (ev.Key == NotiConst::UPDATE_DOWNLOAD) {
         std::string url = ParamText(ev, 0);
         std::string path = ParamText(ev, 1);
-        OnDownloadFile(url, path, std::move(work));
+        std::string md5 = ev.evParams.size() > 2 ? ParamText(ev, 2) : std::string();
+        OnDownloadFile(url, path, md5, std::move(work));
     } else if (ev.Key == NotiConst::UPDATE_EXTRACT) {
         Log::Warning("Thread evParams: >>" + std::to_string(ev.evParams.size()));
         OnSyncEvent(NotiData(NotiConst::UPDATE_DOWNLOAD, std::any{}));
     }
 }
 
-void ThreadManager::OnDownloadFile(const std::string& url, const std::string& path, std::optional<HandOff::Work> work) {
+void ThreadManager::OnDownloadFile(const std::string& url, const std::string& path, const std::string& md5,
+                                   std::optional<HandOff::Work> work) {
     {
         std::lock_guard lock(m_lockObject);
         currDownFile_ = path;
@@ -145,12 +148,14 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
         PartFile file;
         std::string path;
         std::string url;
+        std::string md5;  // expected digest; empty when the caller has none
         std::chrono::steady_clock::time_point start;
         std::int64_t received = 0;
         std::optional<HandOff::Work> work;
     };
     auto job = std::make_shared<Job>(path);
     job->url = url;
+    job->md5 = md5;
     job->work = std::move(work);
     job->start = sw;
     std::weak_ptr<Reports> reports = reports_;
@@ -177,7 +182,17 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
     };
     sink.onDone = [job, reports](WebStatus status, long code, const std::string& why) {
         std::string error;
-        bool ok = status == WebStatus::Success && job->file.isOpen() && job->file.Commit(error);
+        bool ok = status == WebStatus::Success && job->file.isOpen() && job->file.Flush(error);
+        // Wrong bytes never replace the old file: a mismatch is a failed download.
+        if (ok && !job->md5.empty()) {
+            auto digest = Util::TryMd5File(job->file.partPath());
+            if (!digest || *digest != job->md5) {
+                ok = false;
+                error = "the received bytes do not match the listed MD5 " + job->md5 + " (got " +
+                        (digest ? *digest : std::string("no digest")) + ")";
+            }
+        }
+        ok = ok && job->file.Commit(error);
         if (!ok) {
             job->file.Discard();
             if (error.empty()) error = std::string(WebStatusName(status)) + (why.empty() ? "" : ": " + why);

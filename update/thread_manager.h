@@ -1,5 +1,5 @@
 // ThreadManager ("ThreadManager"): the download thread. It takes jobs from a queue, runs one
-// whole-file download per "UpdateDownload" job, and delivers the events of every job — to the
+// whole-file download per "UpdateDownload" job (url, path and optionally the expected MD5), and delivers the events of every job — to the
 // single listener slot and as notifications — from the download thread itself.
 #pragma once
 
@@ -52,7 +52,9 @@ private:
     void ThreadLoop();
     // `work` counts the job until its last event is delivered (a download hands it on).
     void RunJob(const ThreadEvent& ev, std::optional<HandOff::Work>& work);
-    void OnDownloadFile(const std::string& url, const std::string& path, std::optional<HandOff::Work> work);
+    // A non-empty `md5` must match the received bytes before they replace the file.
+    void OnDownloadFile(const std::string& url, const std::string& path, const std::string& md5,
+                        std::optional<HandOff::Work> work);
     void OnSyncEvent(const NotiData& data);
     void Stop();
 

@@ -29,6 +29,19 @@ Routine RetryAfter(Ref<GameManager> self, Ref<LoadingUI> ui, double seconds) {
 
 }  // namespace
 
+Routine GameManager::OnExtractResource(LoadingUI* ui) { return Guarded(ExtractResource(ui), ui); }
+Routine GameManager::OnUpdateResource(LoadingUI* ui) { return Guarded(UpdateResource(ui), ui); }
+
+Routine GameManager::Guarded(Routine routine, LoadingUI* uiPtr) {
+    Ref<GameManager> self(this);
+    Ref<LoadingUI> ui(uiPtr);
+    // Files may have changed before it died: the next attempt resumes rather than trusts.
+    return std::move(routine).OnFailure([self, ui](const std::string& why) {
+        Log::Error("update: the pipeline stopped on an error: " + why);
+        if (self) self->FailUpdate(ui.Get(), true);
+    });
+}
+
 void GameManager::FailUpdate(LoadingUI* uiPtr, bool contentTouched) {
     OnUpdateFailed("");
     summary().failures += 1;

@@ -53,7 +53,37 @@ void RemovePartFiles(const std::string& root) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".part") fs::remove(it->path(), ec);
+        if (std::error_code kind; it->is_regular_file(kind) && it->path().extension() == ".part") {
+            std::error_code gone;
+            fs::remove(it->path(), gone);
+        }
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// Replaced whole or not at all: a kill mid-write must not leave half a list.
+bool WriteWhole(const std::string& path, const std::string& bytes, std::string& error) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            error = "cannot write " + tmp;
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        error = "cannot replace " + path + ": " + ec.message();
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
 }
 
 struct Fetch {
@@ -63,10 +93,15 @@ struct Fetch {
 
 }  // namespace
 
-Routine GameManager::OnUpdateResource(LoadingUI* uiPtr) {
+Routine GameManager::UpdateResource(LoadingUI* uiPtr) {
     Ref<LoadingUI> ui(uiPtr);
     ClearDownloads();
-    if (updateUrl.empty()) co_return;
+    if (updateUrl.empty()) {
+        // Nothing would ever start the scripts: a missing address is a failed fetch.
+        Log::Error("update: the update information gave no update address");
+        FailUpdate(ui.Get(), false);
+        co_return;
+    }
     LoadingUI::ResetVaule(LoadingType::Check);
     if (ui) ui->isLoadOnceOver = true;
     co_await NextFrame{};
@@ -85,7 +120,7 @@ Routine GameManager::OnUpdateResource(LoadingUI* uiPtr) {
         subVersion = Settings::GetInt("UpdateSubVersion");
         targetQuickPath = Settings::GetString("TargetQuickPath");
         RemovePartFiles(dataPath);
-    } else if (!fs::exists(dataPath + "version.txt")) {
+    } else if (!Exists(dataPath + "version.txt")) {
         isUpdate = true;
     } else {
         auto req = fetch(url + "version.txt?v=" + stamp);
@@ -95,7 +130,14 @@ Routine GameManager::OnUpdateResource(LoadingUI* uiPtr) {
             FailUpdate(ui.Get(), false);
             co_return;
         }
-        int newVersion = ParseVersion(req->text());
+        auto published = TryParseVersion(req->text());
+        if (!published) {
+            Log::Error("update: " + req->url() + " is not a version number: \"" +
+                       SafePath::Printable(req->text().substr(0, 64)) + "\"");
+            FailUpdate(ui.Get(), false);
+            co_return;
+        }
+        int newVersion = *published;
         int oldVersion = ParseVersion(ReadText(dataPath + "version.txt"));
         if (newVersion > oldVersion) {
             isUpdate = true;
@@ -210,18 +252,20 @@ Routine GameManager::OnUpdateResource(LoadingUI* uiPtr) {
             FailUpdate(ui.Get(), false);
             co_return;
         }
-        const std::string reply = req->text();
+        const FileList published = ParseFileList(req->text());
+        if (!published.error.empty()) {
+            Log::Error("update: " + listUrl + " refused: " + published.error);
+            FailUpdate(ui.Get(), false);
+            co_return;
+        }
+        const std::vector<FileEntry>& lines = published.entries;
         std::error_code ec;
         fs::create_directories(dataPath, ec);
-        std::vector<std::string> lines;
-        for (size_t start = 0;;) {
-            size_t lf = reply.find('\n', start);
-            lines.push_back(reply.substr(start, lf == std::string::npos ? std::string::npos : lf - start));
-            if (lf == std::string::npos) break;
-            start = lf + 1;
-        }
-        const float total = static_cast<float>(lines.size());
-        std::vector<std::pair<std::string, std::string>> canUpdates;
+        const float total = static_cast<float>(std::max<size_t>(lines.size(), 1));
+        struct Needed {
+            std::string url, file, md5;
+        };
+        std::vector<Needed> canUpdates;
         // An entry whose path would leave the data folder is refused before anything is written.
         auto local = [&](const std::string& path) -> std::optional<std::string> {
             auto resolved = SafePath::Resolve(dataPath, Trim(path));
@@ -231,98 +275,79 @@ Routine GameManager::OnUpdateResource(LoadingUI* uiPtr) {
             }
             return resolved;
         };
-        auto needed = [&](const std::string& file, const std::string& digest) {
-            if (!fs::exists(file)) return true;
-            auto md5 = Util::TryMd5File(file);
-            if (!md5) return true;  // unreadable: fetched again, but it was never checked
+        auto needed = [&](const std::string& file, const std::string& md5) {
+            if (std::error_code e; !fs::exists(file, e)) return true;
+            auto digest = Util::TryMd5File(file);
+            if (!digest) return true;  // unreadable: fetched again, but it was never checked
             summary().verifiedFiles += 1;
-            if (Trim(digest) != *md5) return true;
+            if (md5 != *digest) return true;
             summary().unchangedFiles += 1;
             return false;
         };
-        const bool haveList = fs::exists(dataPath + "files.txt");
+        const std::string installedPath = dataPath + "files.txt";
+        const bool haveList = Exists(installedPath);
+        const std::string installedText = haveList ? ReadText(installedPath) : std::string();
+        std::vector<const FileEntry*> changed;
         if (haveList) {
             std::map<std::string, std::string> installed;
-            {
-                std::ifstream in(dataPath + "files.txt", std::ios::binary);
-                std::string line;
-                while (std::getline(in, line)) {
-                    if (!line.empty() && line.back() == '\r') line.pop_back();
-                    auto bar = line.find('|');
-                    // A damaged installed list only costs a check by MD5; it never stops the update.
-                    if (bar == std::string::npos) {
-                        if (!line.empty()) Log::Warning("installed files.txt: a line without '|' is ignored");
-                        continue;
-                    }
-                    auto rest = line.substr(bar + 1);
-                    installed[line.substr(0, bar)] = rest.substr(0, rest.find('|'));
+            std::istringstream in(installedText);
+            std::string line;
+            while (std::getline(in, line)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                auto bar = line.find('|');
+                // A damaged installed list only costs a check by MD5; it never stops the update.
+                if (bar == std::string::npos) {
+                    if (!line.empty()) Log::Warning("installed files.txt: a line without '|' is ignored");
+                    continue;
                 }
+                auto rest = line.substr(bar + 1);
+                installed[line.substr(0, bar)] = rest.substr(0, rest.find('|'));
             }
-            std::vector<std::pair<std::string, std::string>> changed;
             for (size_t i = 0; i < lines.size(); ++i) {
                 if (ui) ui->SetValue(std::min(1.0f, static_cast<float>(i) * 0.2f / total));
-                if (lines[i].empty()) continue;
-                auto bar = lines[i].find('|');
-                std::string path = lines[i].substr(0, bar);
-                std::string digest = bar == std::string::npos ? "" : lines[i].substr(bar + 1);
-                digest = digest.substr(0, digest.find('|'));
-                auto it = installed.find(path);
-                if (it == installed.end() || it->second != digest) changed.emplace_back(path, digest);
-            }
-            for (size_t j = 0; j < changed.size(); ++j) {
-                if (ui) ui->SetValue(std::min(1.0f, static_cast<float>(j) * 0.8f / total + 0.201f));
-                auto file = local(changed[j].first);
-                if (!file) {
-                    FailUpdate(ui.Get(), false);
-                    co_return;
-                }
-                fs::create_directories(fs::path(*file).parent_path(), ec);
-                std::string fileUrl = url + EscapeUrl(changed[j].first) + "?v=" + stamp;
-                if (needed(*file, changed[j].second)) canUpdates.emplace_back(fileUrl, *file);
-                co_await EndOfFrame{};
+                auto it = installed.find(lines[i].path);
+                if (it == installed.end() || it->second != lines[i].digest) changed.push_back(&lines[i]);
             }
         } else {
-            for (size_t i = 0; i < lines.size(); ++i) {
-                if (ui) ui->SetValue(std::min(1.0f, static_cast<float>(i) / total));
-                if (lines[i].empty()) continue;
-                auto bar = lines[i].find('|');
-                std::string path = lines[i].substr(0, bar);
-                std::string digest = bar == std::string::npos ? "" : lines[i].substr(bar + 1);
-                digest = digest.substr(0, digest.find('|'));
-                auto file = local(path);
-                if (!file) {
-                    FailUpdate(ui.Get(), false);
-                    co_return;
-                }
-                fs::create_directories(fs::path(*file).parent_path(), ec);
-                std::string fileUrl = url + EscapeUrl(path) + "?v=" + stamp;
-                if (needed(*file, digest)) {
-                    fs::remove(*file, ec);
-                    canUpdates.emplace_back(fileUrl, *file);
-                }
-                co_await EndOfFrame{};
+            for (const auto& entry : lines) changed.push_back(&entry);
+        }
+        for (size_t j = 0; j < changed.size(); ++j) {
+            const FileEntry& entry = *changed[j];
+            if (ui)
+                ui->SetValue(haveList ? std::min(1.0f, static_cast<float>(j) * 0.8f / total + 0.201f)
+                                      : std::min(1.0f, static_cast<float>(j) / total));
+            auto file = local(entry.path);
+            if (!file) {
+                FailUpdate(ui.Get(), false);
+                co_return;
             }
+            fs::create_directories(fs::path(*file).parent_path(), ec);
+            std::string fileUrl = url + EscapeUrl(entry.path) + "?v=" + stamp;
+            if (needed(*file, entry.md5)) {
+                if (!haveList) fs::remove(*file, ec);
+                canUpdates.push_back({fileUrl, *file, entry.md5});
+            }
+            co_await EndOfFrame{};
         }
         if (ui) ui->SetValue(1);
         if (!canUpdates.empty()) {
             // The installed version advances only once every other file is in place, so a run cut
             // short can never look current.
-            std::stable_partition(canUpdates.begin(), canUpdates.end(), [&](const auto& p) {
-                return fs::path(p.second).filename() != "version.txt";
-            });
+            std::stable_partition(canUpdates.begin(), canUpdates.end(),
+                                  [&](const Needed& n) { return fs::path(n.file).filename() != "version.txt"; });
             while (StageBusy(ui, {LoadingType::Check})) co_await NextFrame{};
             LoadingUI::ResetVaule(LoadingType::Updata);
             co_await NextFrame{};
             ShowInfo(ui, true);
             const size_t count = canUpdates.size();
             for (size_t k = 0; k < count; ++k) {
-                const auto& [fileUrl, file] = canUpdates[k];
-                Log::Info(fileUrl);
-                Notify("downloading>>" + fileUrl);
-                BeginDownload(fileUrl, file);
-                while (!IsDownOK(file)) {
-                    if (IsDownFailed(file)) {
-                        Log::Error("update: " + fileUrl + " failed to download");
+                const Needed& need = canUpdates[k];
+                Log::Info(need.url);
+                Notify("downloading>>" + need.url);
+                BeginDownload(need.url, need.file, need.md5);
+                while (!IsDownOK(need.file)) {
+                    if (IsDownFailed(need.file)) {
+                        Log::Error("update: " + need.url + " failed to download");
                         FailUpdate(ui.Get(), true);
                         co_return;
                     }
@@ -331,18 +356,23 @@ Routine GameManager::OnUpdateResource(LoadingUI* uiPtr) {
                     co_await EndOfFrame{};
                 }
                 summary().downloadedFiles += 1;
-                summary().downloadedBytes += static_cast<long long>(fs::file_size(file, ec));
+                summary().downloadedBytes += static_cast<long long>(fs::file_size(need.file, ec));
             }
             ShowInfo(ui, false);
             co_await EndOfFrame{};
             Notify("更新完成!!");
             if (ui) ui->SetValue(1);
-            {
-                // Replaced whole or not at all: a kill mid-write must not leave half a list.
-                std::ofstream out(dataPath + "files.txt.tmp", std::ios::binary | std::ios::trunc);
-                out.write(reply.data(), static_cast<std::streamsize>(reply.size()));
+        }
+        // Every listed file now matches the list. A run cut short after its last download comes
+        // back with nothing to fetch, so the list is written whenever it differs, not only after
+        // a download: stale digests would make a later update trust wrong content.
+        if (installedText != published.normalised) {
+            std::string error;
+            if (!WriteWhole(installedPath, published.normalised, error)) {
+                Log::Error("update: " + error);
+                FailUpdate(ui.Get(), true);
+                co_return;
             }
-            fs::rename(dataPath + "files.txt.tmp", dataPath + "files.txt", ec);
             co_await EndOfFrame{};
         }
     }

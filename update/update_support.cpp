@@ -2,6 +2,8 @@
 #include "update/update_support.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 
 #include "update/un_zip_manager.h"
 
@@ -56,6 +58,51 @@ std::vector<std::string> TrimmedLines(std::string_view text) {
         start = lf + 1;
     }
     return out;
+}
+
+FileList ParseFileList(std::string_view text) {
+    FileList list;
+    std::vector<std::string> lines;  // normalised, parallel to entries
+    std::map<std::string, size_t> index;
+    size_t number = 0;
+    for (size_t start = 0; start <= text.size();) {
+        size_t lf = text.find('\n', start);
+        std::string_view raw = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+        start = lf == std::string_view::npos ? text.size() + 1 : lf + 1;
+        ++number;
+        if (Trim(raw).empty()) continue;
+        const size_t bar = raw.find('|');
+        FileEntry e;
+        e.path = std::string(raw.substr(0, bar));
+        if (bar != std::string_view::npos) {
+            std::string_view rest = raw.substr(bar + 1);
+            e.digest = std::string(rest.substr(0, rest.find('|')));
+        }
+        e.md5 = Trim(e.digest);
+        std::transform(e.md5.begin(), e.md5.end(), e.md5.begin(), [](unsigned char c) { return std::tolower(c); });
+        const bool hex = e.md5.size() == 32 && std::all_of(e.md5.begin(), e.md5.end(), [](unsigned char c) {
+                             return std::isxdigit(c) != 0;
+                         });
+        if (Trim(e.path).empty() || !hex) {
+            list.error = "line " + std::to_string(number) + " is not \"path|md5\"";
+            list.entries.clear();
+            list.normalised.clear();
+            return list;
+        }
+        std::string line(raw);
+        auto [it, fresh] = index.emplace(Trim(e.path), list.entries.size());
+        if (fresh) {
+            list.entries.push_back(std::move(e));
+            lines.push_back(std::move(line));
+        } else {
+            list.entries[it->second] = std::move(e);
+            lines[it->second] = std::move(line);
+        }
+    }
+    // A well-formed list is installed byte for byte.
+    for (size_t i = 0; i < lines.size(); ++i) list.normalised += (i ? "\n" : "") + lines[i];
+    if (!lines.empty() && !text.empty() && text.back() == '\n') list.normalised += "\n";
+    return list;
 }
 
 std::shared_ptr<UnzipWatch> StartUnzip(const std::vector<std::string>& names, double scale, double offset) {

@@ -20,6 +20,24 @@ std::string EscapeUrl(std::string_view path);
 std::vector<std::string> TrimmedLines(std::string_view text);
 std::string Trim(std::string_view s);
 
+// One entry of a published "files.txt".
+struct FileEntry {
+    std::string path;    // as published (escaped whole for its URL)
+    std::string digest;  // the second field as published (a CR of a CR LF line end included)
+    std::string md5;     // that digest trimmed and in lower case: 32 hexadecimal digits
+};
+struct FileList {
+    std::vector<FileEntry> entries;  // one per path, in the order of first appearance
+    // What to install as "files.txt": the kept lines as published, joined by LF; the text
+    // itself when nothing was dropped.
+    std::string normalised;
+    std::string error;               // why the list was refused; entries are empty then
+};
+// Splits at LF and skips blank lines; a repeated path keeps its last line (as the installed list
+// is read), so the installed copy has every path once. A line without a 32-digit hex digest
+// refuses the whole list: nothing it names could be checked.
+FileList ParseFileList(std::string_view text);
+
 // An unpacking run as the main thread sees it: the pool threads only store into these.
 struct UnzipWatch {
     std::atomic<double> progress{-1};  // negative until the first report

@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -64,6 +65,8 @@ public:
         Handle leaf;  // valid on the root: the innermost suspended routine
         RoutineWait wait;  // valid on the root
         std::exception_ptr error;
+        // Valid on the root: told why when the routine dies with an exception.
+        std::function<void(const std::string&)> onFailure;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -99,6 +102,13 @@ public:
     bool Valid() const { return static_cast<bool>(handle_); }
     bool Done() const { return !handle_ || handle_.done(); }
     Handle Release() { return std::exchange(handle_, {}); }
+
+    // The scheduler calls `fn` with the exception's text when this routine (or one it awaits)
+    // dies with an exception while its owner is alive, so the owner's job can end as a failure.
+    Routine OnFailure(std::function<void(const std::string&)> fn) && {
+        if (handle_) handle_.promise().onFailure = std::move(fn);
+        return std::move(*this);
+    }
 
     // co_await another routine: it runs inline and its waits are the caller's.
     struct ChildAwaiter {

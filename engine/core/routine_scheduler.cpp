@@ -70,17 +70,25 @@ void RoutineScheduler::Resume(Entry& e) {
     auto leaf = e.root.promise().leaf;
     e.root.promise().wait = {};
     leaf.resume();
-    if (e.root.done()) {
-        if (auto err = e.root.promise().error) {
-            try {
-                std::rethrow_exception(err);
-            } catch (const std::exception& ex) {
-                Log::Exception(std::string("routine failed: ") + ex.what());
-            } catch (...) {
-                Log::Exception("routine failed: unknown error");
-            }
+    if (!e.root.done()) return;
+    e.stopped = true;
+    auto err = e.root.promise().error;
+    if (!err) return;
+    std::string why = "unknown error";
+    try {
+        std::rethrow_exception(err);
+    } catch (const std::exception& ex) {
+        why = ex.what();
+    } catch (...) {
+    }
+    Log::Exception("routine failed: " + why);
+    // Dropping the routine alone would leave its owner waiting for an end that never comes.
+    if (auto onFailure = std::move(e.root.promise().onFailure); onFailure && e.owner) {
+        try {
+            onFailure(why);
+        } catch (const std::exception& ex) {
+            Log::Exception(std::string("routine failure handler failed: ") + ex.what());
         }
-        e.stopped = true;
     }
 }
 

@@ -30,6 +30,24 @@ struct Transfer {
     char errbuf[CURL_ERROR_SIZE] = {};
     Clock::time_point lastByte = Clock::now();
     bool refused = false;  // the sink said no
+    // The low-speed limit: bytes counted in the current window since windowStart.
+    WebRequest::LowSpeedLimit lowSpeed;
+    Clock::time_point windowStart = Clock::now();
+    std::int64_t windowBytes = 0;
+
+    void Received(size_t n) {
+        lastByte = Clock::now();
+        windowBytes += static_cast<std::int64_t>(n);
+    }
+    // True when the window that just ended averaged under the limit; starts the next window.
+    bool TooSlow(Clock::time_point now) {
+        if (!lowSpeed.active() || std::chrono::duration<double>(now - windowStart).count() < lowSpeed.seconds)
+            return false;
+        const bool slow = static_cast<double>(windowBytes) < lowSpeed.bytesPerSecond * lowSpeed.seconds;
+        windowStart = now;
+        windowBytes = 0;
+        return slow;
+    }
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -49,14 +67,14 @@ struct Transfer {
 };
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->lastByte = Clock::now();
+    static_cast<Transfer*>(user)->Received(size * count);
     return size * count;
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
-    t->lastByte = Clock::now();
+    t->Received(n);
     WebRequest& r = *t->request;
     // The first body byte belongs to the final response (redirects and 1xx are behind us).
     if (!Access::ResponseSeen(r) && !Access::DeliverResponse(r, t->Code(), t->DeclaredLength())) {
@@ -137,6 +155,13 @@ std::unique_ptr<Transfer> MakeTransfer(std::shared_ptr<WebRequest> request) {
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     if (o.timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, o.timeoutMs);
+    if (o.lowSpeedBytesPerSecond < 0 || o.lowSpeedSeconds < 0) {
+        t->lowSpeed = WebRequest::DefaultLowSpeedLimit();
+        if (o.lowSpeedBytesPerSecond >= 0) t->lowSpeed.bytesPerSecond = o.lowSpeedBytesPerSecond;
+        if (o.lowSpeedSeconds >= 0) t->lowSpeed.seconds = o.lowSpeedSeconds;
+    } else {
+        t->lowSpeed = {o.lowSpeedBytesPerSecond, o.lowSpeedSeconds};
+    }
     if (o.receiveBufferSize > 0) curl_easy_setopt(e, CURLOPT_BUFFERSIZE, std::max(1024L, o.receiveBufferSize));
     if (o.method == "POST") {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -237,7 +262,7 @@ void WebLoader::HttpLoop() {
                 Access::Finish(*t->request, WebStatus::UnknownError, 0, "cannot start the transfer");
                 continue;
             }
-            t->lastByte = Clock::now();
+            t->lastByte = t->windowStart = Clock::now();
             active.push_back(std::move(t));
         }
 
@@ -254,7 +279,7 @@ void WebLoader::HttpLoop() {
             remove(it);
         }
 
-        // Aborts and idle time-outs are ours: curl's own speed limit only counts whole seconds.
+        // Aborts, idle time-outs and the low-speed limit are ours: curl's own speed limit only counts whole seconds.
         const auto now = Clock::now();
         for (auto it = active.begin(); it != active.end();) {
             Transfer& t = **it;
@@ -265,6 +290,12 @@ void WebLoader::HttpLoop() {
             } else if (idle > 0 && std::chrono::duration<double>(now - t.lastByte).count() >= idle) {
                 char text[96];
                 std::snprintf(text, sizeof text, "no data received for %.1f seconds", idle);
+                Access::Finish(*t.request, WebStatus::Timeout, t.Code(), text);
+                it = remove(it);
+            } else if (t.TooSlow(now)) {
+                char text[128];
+                std::snprintf(text, sizeof text, "slower than %.0f bytes per second for %.1f seconds",
+                              t.lowSpeed.bytesPerSecond, t.lowSpeed.seconds);
                 Access::Finish(*t.request, WebStatus::Timeout, t.Code(), text);
                 it = remove(it);
             } else {

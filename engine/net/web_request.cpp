@@ -18,7 +18,20 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 const std::string kEmpty;
 
+std::mutex gLowSpeedMutex;
+WebRequest::LowSpeedLimit gLowSpeed;
+
 }  // namespace
+
+void WebRequest::SetDefaultLowSpeedLimit(double bytesPerSecond, double seconds) {
+    std::lock_guard lock(gLowSpeedMutex);
+    gLowSpeed = {std::max(0.0, bytesPerSecond), std::max(0.0, seconds)};
+}
+
+WebRequest::LowSpeedLimit WebRequest::DefaultLowSpeedLimit() {
+    std::lock_guard lock(gLowSpeedMutex);
+    return gLowSpeed;
+}
 
 const char* WebStatusName(WebStatus status) {
     switch (status) {

@@ -42,6 +42,11 @@ struct WebRequestOptions {
     std::vector<std::string> headers;    // extra "Name: value" lines
     long timeoutMs = 0;                  // whole transfer; 0 = no limit
     double idleTimeoutSeconds = 0;       // fails when no byte arrives for this long; 0 = no limit
+    // Fails (Timeout) when a window of lowSpeedSeconds brings fewer than lowSpeedBytesPerSecond
+    // × lowSpeedSeconds bytes, so a peer dripping bytes cannot hold a transfer forever. 0 = no
+    // limit; negative = the process default (WebRequest::SetDefaultLowSpeedLimit).
+    double lowSpeedBytesPerSecond = -1;
+    double lowSpeedSeconds = -1;
     bool keepAlive = true;               // false: "Connection: close" and no connection reuse
     long receiveBufferSize = 0;          // bytes per read (curl: 1024..); 0 = library default
 };
@@ -66,6 +71,15 @@ public:
                                             WebRequestOptions options = {});
     // Streams into `sink`; text() stays empty.
     static std::shared_ptr<WebRequest> Stream(std::string url, WebRequestOptions options, WebStreamSink sink);
+
+    // The low-speed limit of every request that does not set its own (initially none).
+    static void SetDefaultLowSpeedLimit(double bytesPerSecond, double seconds);
+    struct LowSpeedLimit {
+        double bytesPerSecond = 0;
+        double seconds = 0;
+        bool active() const { return bytesPerSecond > 0 && seconds > 0; }
+    };
+    static LowSpeedLimit DefaultLowSpeedLimit();
 
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;

@@ -1,7 +1,10 @@
 // The frame's phase order and the frame each routine wait resumes in.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/component.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "support/engine_fixture.h"
 
@@ -168,6 +171,42 @@ TEST_F(FrameOrderTest, RoutinesDieWithTheirComponent) {
     Frames(3);
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(World::Get().routines().Count(), 0u);
+}
+
+Routine ThrowsAfter(int frames) {
+    for (int i = 0; i < frames; ++i) co_await NextFrame{};
+    throw std::runtime_error("bad path");
+}
+
+Routine AwaitsAThrowingChild() { co_await ThrowsAfter(1); }
+
+// A routine that dies with an exception tells its owner why, whether it dies inside the start
+// call, on a later frame or in a routine it awaits; with its owner gone nobody is told.
+TEST_F(FrameOrderTest, ExceptionsEndTheRoutineAndReachItsFailureHandler) {
+    struct Case {
+        const char* name;
+        std::function<Routine()> make;
+        bool destroyOwnerFirst;
+        bool told;
+    };
+    const Case cases[] = {
+        {"inside the start call", [] { return ThrowsAfter(0); }, false, true},
+        {"on a later frame", [] { return ThrowsAfter(2); }, false, true},
+        {"in an awaited routine", [] { return AwaitsAThrowingChild(); }, false, true},
+        {"owner destroyed first", [] { return ThrowsAfter(2); }, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        auto* owner = GameObject::Create("owner")->AddComponent<Recorder>();
+        std::vector<std::string> told;
+        owner->StartCoroutine(c.make().OnFailure([&](const std::string& why) { told.push_back(why); }));
+        if (c.destroyOwnerFirst) World::Get().Destroy(owner);
+        Frames(4);
+        EXPECT_EQ(told, c.told ? std::vector<std::string>{"bad path"} : std::vector<std::string>{});
+        EXPECT_EQ(World::Get().routines().Count(), 0u);
+        if (!c.destroyOwnerFirst) World::Get().Destroy(owner->gameObject());
+    }
 }
 
 TEST_F(FrameOrderTest, InvokeCallsLaterUnlessCancelled) {

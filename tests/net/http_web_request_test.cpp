@@ -130,6 +130,8 @@ protected:
             {"login", {{"accounts", {"1001"}}}},
             {"routes",
              {{"/silent", {{"no_answer", true}}},
+              {"/drip", {{"body", std::string(4000, 'd')}, {"drip_bytes_per_second", 20}}},
+              {"/short-drip", {{"body", std::string(30, 'd')}, {"drip_bytes_per_second", 20}}},
               {"/missing", {{"status", 404}, {"body", "gone"}}}}}});
         ASSERT_TRUE(server->ok());
     }
@@ -175,6 +177,39 @@ TEST_F(WebRequestHttpTest, AbortAndTimeOuts) {
     whole.timeoutMs = 300;
     auto slow = Wait(WebRequest::Get(server->base() + "silent", whole));
     EXPECT_EQ(slow->status(), WebStatus::Timeout);
+}
+
+// A peer that keeps sending a few bytes never trips the idle time-out; the low-speed limit ends it.
+TEST_F(WebRequestHttpTest, DrippedBodyFailsTheLowSpeedLimit) {
+    struct Case {
+        const char* name;
+        double ownRate;      // the request's own limit; -1: the process default
+        double defaultRate;  // the process default
+        WebStatus expected;
+    };
+    const Case cases[] = {
+        {"own limit", 1024, 0, WebStatus::Timeout},
+        {"process default", -1, 1024, WebStatus::Timeout},
+        {"limit under the rate", 5, 0, WebStatus::Success},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebRequest::SetDefaultLowSpeedLimit(c.defaultRate, 0.5);
+        WebRequestOptions o;
+        o.idleTimeoutSeconds = 5;
+        o.lowSpeedBytesPerSecond = c.ownRate;
+        if (c.ownRate >= 0) o.lowSpeedSeconds = 0.5;
+        // A slow peer above the limit gets through: a short body keeps that case quick.
+        const std::string route = c.expected == WebStatus::Success ? "short-drip" : "drip";
+        auto r = Wait(WebRequest::Get(server->base() + route, o));
+        EXPECT_EQ(r->status(), c.expected) << r->error();
+        if (c.expected == WebStatus::Success) {
+            EXPECT_EQ(r->text(), std::string(30, 'd'));
+        } else {
+            EXPECT_NE(r->error().find("bytes per second"), std::string::npos);
+        }
+    }
+    WebRequest::SetDefaultLowSpeedLimit(0, 0);
 }
 
 struct Fetcher : Component {

@@ -105,7 +105,10 @@ TEST_F(UpdateTest, RefusedArguments) {
         const char* name;
         std::vector<std::string> args;
     };
+    test::WriteTree(dir.path / "blank", {{"version.txt", "38"}, {"Resources/ui/new icon.png", "x"}});
     const Case cases[] = {
+        // The shell would ask for "new+icon.png", which web servers read literally.
+        {"a name with a blank", {"update", "--to", dir / "blank", "--out", tree()}},
         {"quick without --from", {"update", "--to", dir / "v37", "--out", tree(), "--quick"}},
         {"not newer", {"update", "--from", dir / "v37", "--to", dir / "v36", "--out", tree(), "--quick"}},
         {"no version.txt", {"update", "--to", dir / "nov", "--out", tree()}},
@@ -116,7 +119,10 @@ TEST_F(UpdateTest, RefusedArguments) {
         auto r = RunPack(c.args);
         EXPECT_EQ(r.status, 2) << r.output;
     }
+    EXPECT_NE(RunPack({"update", "--to", dir / "blank", "--out", tree()}).output.find("Resources/ui/new icon.png"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(tree() + "/36_37"));
+    EXPECT_FALSE(fs::exists(tree() + "/files.txt"));
 }
 
 }  // namespace

@@ -251,22 +251,27 @@ TEST_F(LoadingStartupTest, ExaminationModeKeepsTheDecorationsHidden) {
     EXPECT_FALSE(Shown(ui_->TipLable));
 }
 
-// Answers that end the start where it is: the screen stays in WaitNetWork, OnFInish never runs.
+// Answers the start cannot go on from: the screen stays in WaitNetWork and OnFInish never runs.
+// An answer that does not read (or names no update address) is a failed try, asked again after
+// 15 real seconds like a silent server; a readable list without addresses ends the queries.
 TEST_F(LoadingStartupTest, UnusableAnswersLeaveTheScreenWaiting) {
     struct Case {
         const char* name;
         std::string route;
         std::string body;
-        size_t requests;  // what the server saw before the start stopped
+        size_t requests;  // what the server saw before the start stopped or retried
         const char* logPart;
+        bool retried;
     };
     const Case cases[] = {
         {"list without addresses", "/" + kListPath, R"({"url": "", "server": 3, "isExamine": 0})", 1,
-         "names no web address"},
-        {"list not JSON", "/" + kListPath, "<html>busy</html>", 1, "login-server list answer is unreadable"},
-        {"list with a wrong type", "/" + kListPath, R"({"url": 5})", 1, "login-server list answer is unreadable"},
+         "names no web address", false},
+        {"list not JSON", "/" + kListPath, "<html>busy</html>", 1, "login-server list answer is unreadable", true},
+        {"list with a wrong type", "/" + kListPath, R"({"url": 5})", 1, "login-server list answer is unreadable", true},
         {"update information not an object", "/LoginServer/GetHotfixURL", "[1, 2]", 2,
-         "update-information answer is unreadable"},
+         "update-information answer is unreadable", true},
+        {"update information without an update address", "/LoginServer/GetHotfixURL", R"({"android_url": ""})", 2,
+         "update-information answer names no update address", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,11 +292,19 @@ TEST_F(LoadingStartupTest, UnusableAnswersLeaveTheScreenWaiting) {
         ASSERT_TRUE(RunToNetwork());
         ASSERT_TRUE(RunUntil([&] { return server.Requests().size() >= c.requests; }));
         ASSERT_TRUE(RunUntil([&] { return log_.ContainsPart(c.logPart); }));
-        Frames(20, 0.01);
+        if (c.retried) {
+            EXPECT_FALSE(Startup()->nwk.isFinish);
+            Frames(61, 0.25);  // past 15 s since the query
+            ASSERT_TRUE(RunUntil([&] { return server.Requests().size() >= c.requests + 1; }));
+            EXPECT_TRUE(log_.Contains("retartSend login info"));
+        } else {
+            ASSERT_TRUE(test::WaitForIdleWorkers());
+            Frames(20, 0.01);
+            EXPECT_TRUE(Startup()->nwk.isFinish);
+            EXPECT_EQ(server.Requests().size(), c.requests);
+        }
         EXPECT_EQ(ui_->MyType, LoadingType::WaitNetWork);
-        EXPECT_TRUE(Startup()->nwk.isFinish);
         EXPECT_EQ(finished_, 0);
-        EXPECT_EQ(server.Requests().size(), c.requests);
     }
 }
 

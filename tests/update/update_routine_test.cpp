@@ -133,7 +133,12 @@ TEST_F(UpdateRoutineTest, FailuresReportAndAllowARetry) {
     };
     const Case cases[] = {
         {"version fetch fails", {{"/update/version.txt", {{"status", 500}}}}, 0},
+        {"version.txt is not a number", {{"/update/version.txt", {{"body", "<html>37</html>"}}}}, 0},
+        {"the file list does not read", {{"/update/files.txt", {{"body", "<html>busy</html>"}}}}, 0},
         {"a file is missing", {{"/update/data/b.txt", {{"status", 404}}}}, 1},
+        // Served under its listed entry, but not the listed bytes: never installed.
+        {"a file with wrong bytes", {{"/update/data/b.txt", {{"body", std::string(1, '\0')}}}}, 1},
+        {"no update address", nlohmann::json::object(), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +152,7 @@ TEST_F(UpdateRoutineTest, FailuresReportAndAllowARetry) {
         tree["files.txt"] = FilesTxt(published);
         tree["quickList.txt"] = "";
         Serve(tree, c.routes);
+        if (std::string(c.name) == "no update address") CommonUseConfig::updateUrl.clear();
         StartManager();
         LogCapture log;
         struct Messages : IView {
@@ -162,6 +168,9 @@ TEST_F(UpdateRoutineTest, FailuresReportAndAllowARetry) {
         EXPECT_NE(std::find(messages.texts.begin(), messages.texts.end(), std::string("更新失败!>")), messages.texts.end());
         EXPECT_FALSE(ContentStarted());
         EXPECT_EQ(Settings::GetInt("UpdateResource"), c.updateResourceAfter);
+        EXPECT_FALSE(std::filesystem::exists(Data("data/b.txt")));
+        EXPECT_FALSE(std::filesystem::exists(Data("data/b.txt.part")));
+        EXPECT_EQ(test::ReadFile(Data("files.txt")), "version.txt|" + Util::md5("36") + "\n");
         EXPECT_TRUE(LoadingUI::Instance()->Tips->activeSelf());
         // The fault is cleared; the dialog's retry finishes the update.
         server.reset();
@@ -170,19 +179,82 @@ TEST_F(UpdateRoutineTest, FailuresReportAndAllowARetry) {
         UIEventListener::Get(LoadingUI::Instance()->tipsComBtn.Get())->onClick(nullptr);
         ASSERT_TRUE(RunUntil([&] { return ContentStarted(); }));
         EXPECT_EQ(test::ReadFile(Data("data/b.txt")), "b");
+        EXPECT_EQ(test::ReadFile(Data("files.txt")), tree["files.txt"]);
         EXPECT_EQ(Settings::GetInt("UpdateResource"), 0);
+    }
+}
+
+// A run killed after its last download, before the list was replaced: the next run has nothing to
+// fetch but still installs the published list, so a later update compares against true digests.
+// The published list's blank line and repeated path are dropped from the installed copy.
+TEST_F(UpdateRoutineTest, ResumedUpdateWithNothingToFetchStillInstallsTheList) {
+    const std::map<std::string, std::string> published = {{"version.txt", "37"}, {"data/b.txt", "b"}};
+    WriteInstalled(36, {{"version.txt", "36"}, {"data/b.txt", "old"}});
+    test::WriteFile(Data("version.txt"), "37");
+    test::WriteFile(Data("data/b.txt"), "b");
+    Settings::SetInt("UpdateResource", 1);
+    Settings::SetInt("UpdateSubVersion", 0);
+    auto tree = published;
+    tree["files.txt"] = "data/b.txt|" + Util::md5("old") + "\n\n" + FilesTxt(published);
+    Serve(tree);
+    StartManager();
+    gm->StartOnExtractResource(LoadingUI::Instance());
+    ASSERT_TRUE(RunUntil([&] { return ContentStarted(); }));
+    EXPECT_EQ(GameManager::summary().downloadedFiles, 0);
+    EXPECT_EQ(test::ReadFile(Data("files.txt")), FilesTxt(published));
+    EXPECT_EQ(Settings::GetInt("UpdateResource"), 0);
+}
+
+TEST_F(UpdateRoutineTest, PathsTheFileSystemRefusesFailTheUpdate) {
+    const std::string md5 = Util::md5("x");
+    struct Case {
+        const char* name;
+        std::string entry;
+    };
+    const Case cases[] = {
+        {"a 300-character component", "data/" + std::string(300, 'n') + ".txt"},
+        {"a 64 KiB path", "data/" + std::string(65536, 'n')},
+        {"a folder where a file must go", "data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        std::filesystem::remove_all(dir.path);
+        std::filesystem::create_directories(dir.path);
+        SetUp();
+        WriteInstalled(36, {{"version.txt", "36"}});
+        Serve({{"version.txt", "37"}, {"quickList.txt", ""}, {"files.txt", c.entry + "|" + md5 + "\n"}});
+        StartManager();
+        LogCapture log;
+        gm->StartOnExtractResource(LoadingUI::Instance());
+        ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }));
+        EXPECT_FALSE(ContentStarted());
+        EXPECT_FALSE(log.ContainsPart("routine failed"));
     }
 }
 
 TEST_F(UpdateRoutineTest, ServerListsCannotWriteOutsideTheDataFolder) {
     WriteInstalled(36, {});
-    Serve({{"version.txt", "37"}, {"quickList.txt", ""}, {"files.txt", "../escape.txt|0123\n/abs.txt|0123\n"}});
+    Serve({{"version.txt", "37"}, {"quickList.txt", ""}, {"files.txt", "../escape.txt|0123456789abcdef0123456789abcdef\n/abs.txt|0123456789abcdef0123456789abcdef\n"}});
     StartManager();
     LogCapture log;
     gm->StartOnExtractResource(LoadingUI::Instance());
     ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }));
     EXPECT_TRUE(log.ContainsPart("files.txt names a file outside the data folder"));
     EXPECT_FALSE(std::filesystem::exists(dir / "device/escape.txt"));
+}
+
+TEST_F(UpdateRoutineTest, QuickListCannotNameAnArchiveOutsideTheDataFolder) {
+    WriteInstalled(36, {});
+    test::WriteFile(dir / "tree/37_36/data_q.zip", "not fetched");
+    Serve({{"version.txt", "37"}, {"quickList.txt", "37_36\n"}, {"37_36/quick.txt", "../../escape.zip\n"}});
+    StartManager();
+    LogCapture log;
+    gm->StartOnExtractResource(LoadingUI::Instance());
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }));
+    EXPECT_TRUE(log.ContainsPart("quick.txt names an archive outside the data folder"));
+    EXPECT_TRUE(Requested("escape.zip").empty());
+    EXPECT_FALSE(ContentStarted());
 }
 
 }  // namespace

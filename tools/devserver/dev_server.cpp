@@ -219,6 +219,20 @@ void DevServer::Apply(const Fault& fault, Answer answer, httplib::Response& res)
         });
         return;
     }
+    if (fault.dripBytesPerSecond) {
+        // One piece every tenth of a second (or one byte at a slower rate), under the declared length.
+        const size_t rate = *fault.dripBytesPerSecond;
+        const size_t piece = std::max<size_t>(1, rate / 10);
+        const int gapMs = static_cast<int>(1000 * piece / rate);
+        res.set_content_provider(body->size(), answer.contentType,
+                                 [this, body, piece, gapMs](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset >= body->size()) return true;
+                                     if (!Pause(gapMs)) return false;
+                                     size_t n = std::min(piece, body->size() - offset);
+                                     return sink.write(body->data() + offset, n);
+                                 });
+        return;
+    }
     if (!fault.truncate && !fault.contentLength && !fault.stallAfter) {
         res.set_content(*body, answer.contentType);
         return;

@@ -63,8 +63,13 @@ bool ReadFault(const nlohmann::json& j, Fault& f, std::string& error) {
         !ReadInt(j, "status", f.status, error) || !ReadString(j, "body", body, error) ||
         !ReadSize(j, "truncate", f.truncate, error) || !ReadSize(j, "content_length", f.contentLength, error) ||
         !ReadBool(j, "no_content_length", f.noContentLength, error) ||
-        !ReadSize(j, "stall_after", f.stallAfter, error))
+        !ReadSize(j, "stall_after", f.stallAfter, error) ||
+        !ReadSize(j, "drip_bytes_per_second", f.dripBytesPerSecond, error))
         return false;
+    if (f.dripBytesPerSecond && *f.dripBytesPerSecond == 0) {
+        error = "drip_bytes_per_second must be at least 1";
+        return false;
+    }
     if (hasBody) f.body = body;
     return true;
 }

@@ -20,6 +20,7 @@ struct Fault {
     std::optional<size_t> contentLength;      // declare this length, send the whole body, close
     bool noContentLength = false;             // chunked: no Content-Length at all
     std::optional<size_t> stallAfter;         // send this many bytes, then go silent
+    std::optional<size_t> dripBytesPerSecond; // send the body this slowly (at least one byte a second)
 };
 
 struct Account {

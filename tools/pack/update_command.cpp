@@ -1,11 +1,13 @@
 // `update`: the update server's file tree for a new data folder: "version.txt", "files.txt"
 // (path|md5), every listed file at its path, "quickList.txt", and with --quick the pack
 // "<new>_<old>/" — "quick.txt" and the archives of what changed since the old data folder.
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <algorithm>
 
 #include "framework/util.h"
+#include "update/update_support.h"
 
 #include "tools/pack/content_archives.h"
 #include "tools/pack/pack_commands.h"
@@ -103,6 +105,36 @@ std::optional<std::string> WriteQuickPack(const fs::path& out, const std::vector
     return name;
 }
 
+// Percent-decoding as a web server decodes a request path: "+" stays "+".
+std::string PathDecoded(const std::string& escaped) {
+    std::string out;
+    for (size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] == '%' && i + 2 < escaped.size() && std::isxdigit(static_cast<unsigned char>(escaped[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(escaped[i + 2]))) {
+            out.push_back(static_cast<char>(std::stoi(escaped.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(escaped[i]);
+        }
+    }
+    return out;
+}
+
+// The shell escapes a path form-style (a blank as "+"); web servers and CDNs read that "+" as
+// itself, so a file whose name does not survive the round trip could never be fetched.
+bool FetchableNames(const std::vector<ContentFile>& files) {
+    bool ok = true;
+    for (const ContentFile& f : files) {
+        if (PathDecoded(UpdateSupport::EscapeUrl(f.path)) == f.path) continue;
+        std::fprintf(stderr,
+                     "quendra-pack update: %s: the shell requests it as \"%s\", which a web server reads as a "
+                     "different name (a blank travels as \"+\"); rename the file\n",
+                     f.path.c_str(), UpdateSupport::EscapeUrl(f.path).c_str());
+        ok = false;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int Update(const std::vector<std::string>& argsIn) {
@@ -113,6 +145,7 @@ int Update(const std::vector<std::string>& argsIn) {
     if (!ParseArgs(args, a)) return 2;
     auto next = ListContent(a.to);
     if (!next) return 1;
+    if (!FetchableNames(*next)) return 2;
     auto newVersion = VersionOf(*next, a.to);
     if (!newVersion) return 2;
     std::optional<std::vector<ContentFile>> old;

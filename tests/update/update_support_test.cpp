@@ -1,0 +1,67 @@
+// The published file list as the update reads it.
+#include <gtest/gtest.h>
+
+#include "update/update_support.h"
+
+namespace quendra {
+namespace {
+
+using UpdateSupport::ParseFileList;
+
+const std::string kA = "0123456789abcdef0123456789abcdef";
+const std::string kB = "fedcba9876543210fedcba9876543210";
+
+TEST(FileListTest, EntriesAndTheListToInstall) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> entries;  // path, md5
+        std::string normalised;
+    };
+    const Case cases[] = {
+        {"well formed: installed byte for byte", "a|" + kA + "\nb/c|" + kB + "\n", {{"a", kA}, {"b/c", kB}},
+         "a|" + kA + "\nb/c|" + kB + "\n"},
+        {"last line without a line feed is an entry", "a|" + kA + "\nversion.txt|" + kB,
+         {{"a", kA}, {"version.txt", kB}}, "a|" + kA + "\nversion.txt|" + kB},
+        {"blank lines dropped", "\na|" + kA + "\n \n\nb|" + kB + "\n", {{"a", kA}, {"b", kB}},
+         "a|" + kA + "\nb|" + kB + "\n"},
+        {"a repeated path keeps its last line, in its first place", "a|" + kA + "\nb|" + kB + "\na|" + kB + "\n",
+         {{"a", kB}, {"b", kB}}, "a|" + kB + "\nb|" + kB + "\n"},
+        {"CR LF: the digest is checked without the CR", "a|" + kA + "\r\n", {{"a", kA}}, "a|" + kA + "\r\n"},
+        {"further fields kept, not part of the digest", "a|" + kA + "|123\n", {{"a", kA}}, "a|" + kA + "|123\n"},
+        {"upper-case digest compared in lower case", "a|0123456789ABCDEF0123456789ABCDEF\n", {{"a", kA}},
+         "a|0123456789ABCDEF0123456789ABCDEF\n"},
+        {"empty list", "", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = ParseFileList(c.text);
+        EXPECT_EQ(list.error, "");
+        std::vector<std::pair<std::string, std::string>> got;
+        for (const auto& e : list.entries) got.emplace_back(e.path, e.md5);
+        EXPECT_EQ(got, c.entries);
+        EXPECT_EQ(list.normalised, c.normalised);
+    }
+}
+
+// Nothing such a line names could be checked after its download.
+TEST(FileListTest, LinesWithoutADigestRefuseTheList) {
+    const std::string cases[] = {
+        "a|" + kA + "\nno-bar\n",
+        "a|0123\n",
+        "a|\n",
+        "|" + kA + "\n",
+        "a|" + kA.substr(0, 31) + "g\n",
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text);
+        auto list = ParseFileList(text);
+        EXPECT_NE(list.error, "");
+        EXPECT_TRUE(list.entries.empty());
+        EXPECT_EQ(list.normalised, "");
+    }
+    EXPECT_EQ(ParseFileList("a|" + kA + "\nb\n").error, "line 2 is not \"path|md5\"");
+}
+
+}  // namespace
+}  // namespace quendra
