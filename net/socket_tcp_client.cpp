@@ -3,6 +3,7 @@
 
 #include <asio.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -17,6 +18,13 @@ namespace {
 using asio::ip::tcp;
 
 std::atomic<std::size_t> gMaxBodySize{SocketImpl::CodeFactory::kDefaultMaxBodySize};
+std::atomic<std::size_t> gReceivePackets{SocketTcpClient::kDefaultReceiveLimits.packets};
+std::atomic<std::size_t> gReceiveBytes{SocketTcpClient::kDefaultReceiveLimits.bytes};
+std::atomic<std::size_t> gSendCount{SocketTcpClient::kDefaultSendLimits.packets};
+std::atomic<std::size_t> gSendBytes{SocketTcpClient::kDefaultSendLimits.bytes};
+std::atomic<std::int64_t> gSendTimeoutMs{SocketTcpClient::kDefaultSendTimeout.count()};
+
+constexpr std::size_t kHeaderSize = SocketImpl::CodeFactory::kHeaderSize;
 
 // One thread runs every connection's completions. Never destroyed: connections dropped during exit
 // must not find their thread gone.
@@ -108,16 +116,33 @@ SocketError ToSocketError(const std::error_code& ec) {
 
 // Everything here except the atomics and the locked queues is touched on the socket thread only.
 struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
-    Core() : io(SocketIo::Context()), resolver(io), ReceiveBuffer(m_bufferSize) {}
+    Core()
+        : io(SocketIo::Context()),
+          resolver(io),
+          sendTimer(io),
+          ReceiveBuffer(m_bufferSize),
+          receiveLimits{std::max<std::size_t>(gReceivePackets, 1), std::max<std::size_t>(gReceiveBytes, 1)},
+          sendLimits{gSendCount, gSendBytes},
+          sendTimeout(gSendTimeoutMs) {}
 
     asio::io_context& io;
     tcp::resolver resolver;
+    asio::steady_timer sendTimer;
     std::optional<tcp::socket> clientSocket;
     std::shared_ptr<ICodeFacotry> facotry;
     std::vector<std::uint8_t> ReceiveBuffer;
     tcp::endpoint hostEndPoint;
     bool established = false;
     bool writing = false;
+    // The write in progress: its slots, and where its next unwritten byte is.
+    std::vector<std::shared_ptr<MySocketEventArgs>> batch;
+    std::size_t batchIndex = 0;
+    std::size_t batchOffset = 0;
+    std::uint64_t writeGeneration = 0;
+
+    const QueueLimits receiveLimits;
+    const QueueLimits sendLimits;
+    const std::chrono::milliseconds sendTimeout;
 
     std::atomic<int> connectState{0};
     std::atomic<int> connectError{0};  // SocketError of a failed resolve or connect; 0 none
@@ -127,6 +152,12 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
 
     mutable std::mutex packetsLock;
     std::deque<Protocol::Packet> m_packets;
+    std::size_t packetBytes = 0;   // frame bytes of m_packets
+    bool receivePaused = false;    // no receive outstanding because the queue is full
+
+    // Counted from Send until the socket took the bytes (main thread adds, socket thread removes).
+    std::atomic<std::size_t> queuedSends{0};
+    std::atomic<std::size_t> queuedSendBytes{0};
 
     mutable std::mutex slotsLock;
     std::vector<std::shared_ptr<MySocketEventArgs>> SendEventArgs;
@@ -188,8 +219,24 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
         connecting.reset();
     }
 
+    // Socket thread. Reads no more than the queue has room for, or pauses until the main thread
+    // makes room (ResumeReceive).
     void StartReceive() {
-        clientSocket->async_read_some(asio::buffer(ReceiveBuffer),
+        std::size_t size = ReceiveBuffer.size();
+        {
+            std::lock_guard lock(packetsLock);
+            const QueueLimits& limit = receiveLimits;
+            if (m_packets.size() >= limit.packets || packetBytes >= limit.bytes) {
+                receivePaused = true;
+                return;
+            }
+            // Every frame is at least a header, so this many bytes cannot complete more packets
+            // than there is room for.
+            const std::size_t roomPackets = limit.packets - m_packets.size();
+            size = std::min({size, limit.bytes - packetBytes,
+                             roomPackets > size / kHeaderSize ? size : roomPackets * kHeaderSize});
+        }
+        clientSocket->async_read_some(asio::buffer(ReceiveBuffer.data(), size),
                                       [self = shared_from_this()](const std::error_code& ec, std::size_t n) {
                                           self->OnReceive(ec, n);
                                       });
@@ -208,7 +255,10 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
         DecodeResult result = facotry->Decode(std::span<const std::uint8_t>(ReceiveBuffer.data(), n));
         if (!result.packets.empty()) {
             std::lock_guard lock(packetsLock);
-            for (auto& p : result.packets) m_packets.push_back(std::move(p));
+            for (auto& p : result.packets) {
+                packetBytes += kHeaderSize + p.ByteBuf.size();
+                m_packets.push_back(std::move(p));
+            }
         }
         if (!result.packets.empty()) {
             StopAwaiting();
@@ -219,13 +269,51 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
         StartReceive();
     }
 
+    void ResumeReceive() {
+        if (closeRequested || !clientSocket) return;
+        StartReceive();
+    }
+
+    // Main thread: enqueues and takes received packets; taking may let the socket be read again.
+    void Enqueue(Protocol::Packet packet) {
+        std::lock_guard lock(packetsLock);
+        packetBytes += kHeaderSize + packet.ByteBuf.size();
+        m_packets.push_back(std::move(packet));
+    }
+    std::optional<Protocol::Packet> Take() {
+        bool resume = false;
+        std::optional<Protocol::Packet> p;
+        {
+            std::lock_guard lock(packetsLock);
+            if (m_packets.empty()) return std::nullopt;
+            p = std::move(m_packets.front());
+            m_packets.pop_front();
+            packetBytes -= std::min(packetBytes, kHeaderSize + p->ByteBuf.size());
+            // Half of both, so a full queue is not read again for every packet taken.
+            if (receivePaused && m_packets.size() <= receiveLimits.packets / 2 &&
+                packetBytes <= receiveLimits.bytes / 2) {
+                receivePaused = false;
+                resume = true;
+            }
+        }
+        if (resume) asio::post(io, [self = shared_from_this()] { self->ResumeReceive(); });
+        return p;
+    }
+
+    // Socket thread: what a send counted in Send and will never write.
+    void Uncount(std::size_t frameBytes) {
+        queuedSendBytes -= frameBytes;
+        queuedSends -= 1;
+    }
+
     void DoSend(const Protocol::Packet& packet) {
+        const std::size_t counted = kHeaderSize + packet.ByteBuf.size();
         {
             std::lock_guard lock(_byteLock);
-            if (closeRequested || !clientSocket) return;
+            if (closeRequested || !clientSocket) return Uncount(counted);
         }
         std::optional<std::vector<std::uint8_t>> frame = facotry->Encode(packet);
-        if (!frame) return;
+        if (!frame) return Uncount(counted);
         {
             std::lock_guard lock(slotsLock);
             std::shared_ptr<MySocketEventArgs> slot;
@@ -243,47 +331,97 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
         if (!writing) WriteNext();
     }
 
-    // One write in flight at a time keeps frames whole and in order; what queued meanwhile goes together.
+    // One write in flight at a time keeps frames whole and in order; what queued meanwhile goes
+    // together. Written piece by piece, so that a peer that stops reading is noticed: every piece
+    // restarts the send time-out.
     void WriteNext() {
-        std::vector<std::shared_ptr<MySocketEventArgs>> batch;
-        {
-            std::lock_guard lock(slotsLock);
-            batch.assign(pendingWrites.begin(), pendingWrites.end());
-            pendingWrites.clear();
+        if (batchIndex == batch.size()) {
+            {
+                std::lock_guard lock(slotsLock);
+                batch.assign(pendingWrites.begin(), pendingWrites.end());
+                pendingWrites.clear();
+            }
+            batchIndex = 0;
+            batchOffset = 0;
         }
         writing = !batch.empty();
-        if (!writing) return;
+        if (!writing) {
+            sendTimer.cancel();
+            return;
+        }
+        // The system writes at most this many pieces at once anyway.
+        constexpr std::size_t kMaxPieces = 64;
         std::vector<asio::const_buffer> buffers;
-        buffers.reserve(batch.size());
-        for (auto& s : batch) buffers.push_back(asio::buffer(s->Buffer));
-        asio::async_write(*clientSocket, buffers,
-                          [self = shared_from_this(), batch](const std::error_code& ec, std::size_t n) {
-                              self->OnSent(ec, n, batch);
-                          });
+        const std::size_t last = std::min(batch.size(), batchIndex + kMaxPieces);
+        buffers.reserve(last - batchIndex);
+        for (std::size_t i = batchIndex; i < last; ++i) {
+            const auto& b = batch[i]->Buffer;
+            const std::size_t skip = i == batchIndex ? batchOffset : 0;
+            buffers.push_back(asio::buffer(b.data() + skip, b.size() - skip));
+        }
+        const std::uint64_t generation = ++writeGeneration;
+        sendTimer.expires_after(sendTimeout);
+        sendTimer.async_wait([self = shared_from_this(), generation](const std::error_code& ec) {
+            if (ec || self->closeRequested || generation != self->writeGeneration || !self->writing) return;
+            Log::Error(std::string(" connected to Fail :\t") + SocketErrorName(SocketError::TimedOut));
+            self->Fault();
+        });
+        clientSocket->async_write_some(buffers, [self = shared_from_this()](const std::error_code& ec, std::size_t n) {
+            self->OnSent(ec, n);
+        });
     }
 
-    void OnSent(const std::error_code& ec, std::size_t n, const std::vector<std::shared_ptr<MySocketEventArgs>>& batch) {
-        {
-            std::lock_guard lock(slotsLock);
-            for (auto& s : batch) s->IsUsing = false;
+    void OnSent(const std::error_code& ec, std::size_t n) {
+        ++writeGeneration;  // the time-out of this piece no longer applies
+        if (closeRequested || !clientSocket) {
+            ReleaseBatch();
+            writing = false;
+            return;
         }
-        writing = false;
-        if (closeRequested || !clientSocket) return;
         if (ec) {
             Log::Error(std::string(" connected to Fail :\t") + SocketErrorName(ToSocketError(ec)));
+            ReleaseBatch();
+            writing = false;
             return Fault();
         }
         if (n == 0) {
             Log::Warning(std::string("Socket connected: ") + (clientSocket->is_open() ? "true" : "false"));
             Log::Warning("SendError  Socket is closed");
+            ReleaseBatch();
+            writing = false;
             return Fault();
+        }
+        queuedSendBytes -= n;
+        {
+            std::lock_guard lock(slotsLock);
+            while (n > 0 && batchIndex < batch.size()) {
+                auto& slot = *batch[batchIndex];
+                const std::size_t step = std::min(n, slot.Buffer.size() - batchOffset);
+                batchOffset += step;
+                n -= step;
+                if (batchOffset == slot.Buffer.size()) {
+                    slot.IsUsing = false;
+                    queuedSends -= 1;
+                    ++batchIndex;
+                    batchOffset = 0;
+                }
+            }
         }
         WriteNext();
     }
 
+    void ReleaseBatch() {
+        std::lock_guard lock(slotsLock);
+        for (auto& s : batch) s->IsUsing = false;
+        batch.clear();
+        batchIndex = 0;
+        batchOffset = 0;
+    }
+
+    // Any thread.
     void Fault() {
         Closed = true;
-        Close();
+        RequestClose();
         StopAwaiting();
         HandOff::Notify();
     }
@@ -312,6 +450,7 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
             pendingWrites.clear();
         }
         resolver.cancel();
+        sendTimer.cancel();
         if (!clientSocket) return;
         std::error_code ignored;
         clientSocket->shutdown(tcp::socket::shutdown_both, ignored);
@@ -328,6 +467,15 @@ SocketTcpClient::SocketTcpClient(AddressFamily, SocketType, ProtocolType) : core
 SocketTcpClient::~SocketTcpClient() { CloseSocket(); }
 
 void SocketTcpClient::SetMaxBodySize(std::size_t bytes) { gMaxBodySize = bytes; }
+void SocketTcpClient::SetReceiveQueueLimits(QueueLimits limits) {
+    gReceivePackets = limits.packets;
+    gReceiveBytes = limits.bytes;
+}
+void SocketTcpClient::SetSendQueueLimits(QueueLimits limits) {
+    gSendCount = limits.packets;
+    gSendBytes = limits.bytes;
+}
+void SocketTcpClient::SetSendTimeout(std::chrono::milliseconds timeout) { gSendTimeoutMs = timeout.count(); }
 std::size_t SocketTcpClient::MaxBodySize() { return gMaxBodySize; }
 
 bool SocketTcpClient::StartConnect(const std::string& host, std::uint16_t port, bool resolve, ConnectCallBack callback,
@@ -381,6 +529,15 @@ void SocketTcpClient::MainThreadProcess() {
 
 void SocketTcpClient::Send(Protocol::Packet packet) {
     if (!Connected()) return;
+    const std::size_t frame = kHeaderSize + packet.ByteBuf.size();
+    const std::size_t bytes = core_->queuedSendBytes += frame;
+    const std::size_t sends = core_->queuedSends += 1;
+    if (bytes > core_->sendLimits.bytes || sends > core_->sendLimits.packets) {
+        // The peer is not taking what was sent; dropping this one would break the stream.
+        Log::Error(std::string(" connected to Fail :\t") + SocketErrorName(SocketError::NoBufferSpaceAvailable));
+        core_->Fault();
+        return;
+    }
     {
         std::lock_guard lock(core_->awaitLock);
         if (!core_->awaitingPeer) core_->awaitingPeer.emplace();
@@ -388,18 +545,9 @@ void SocketTcpClient::Send(Protocol::Packet packet) {
     asio::post(core_->io, [core = core_, packet = std::move(packet)] { core->DoSend(packet); });
 }
 
-void SocketTcpClient::AddPacket(Protocol::Packet packet) {
-    std::lock_guard lock(core_->packetsLock);
-    core_->m_packets.push_back(std::move(packet));
-}
+void SocketTcpClient::AddPacket(Protocol::Packet packet) { core_->Enqueue(std::move(packet)); }
 
-std::optional<Protocol::Packet> SocketTcpClient::TakePacket() {
-    std::lock_guard lock(core_->packetsLock);
-    if (core_->m_packets.empty()) return std::nullopt;
-    Protocol::Packet p = std::move(core_->m_packets.front());
-    core_->m_packets.pop_front();
-    return p;
-}
+std::optional<Protocol::Packet> SocketTcpClient::TakePacket() { return core_->Take(); }
 
 bool SocketTcpClient::Connected() const { return core_->connected && !core_->closeRequested; }
 
@@ -421,6 +569,21 @@ std::size_t SocketTcpClient::SendSlotCount() const {
 std::size_t SocketTcpClient::PendingPackets() const {
     std::lock_guard lock(core_->packetsLock);
     return core_->m_packets.size();
+}
+
+std::size_t SocketTcpClient::PendingBytes() const {
+    std::lock_guard lock(core_->packetsLock);
+    return core_->packetBytes;
+}
+
+bool SocketTcpClient::ReceivePaused() const {
+    std::lock_guard lock(core_->packetsLock);
+    return core_->receivePaused;
+}
+
+std::size_t SocketTcpClient::QueuedSends() const { return core_->closeRequested ? 0 : core_->queuedSends.load(); }
+std::size_t SocketTcpClient::QueuedSendBytes() const {
+    return core_->closeRequested ? 0 : core_->queuedSendBytes.load();
 }
 
 }  // namespace quendra::SocketBase

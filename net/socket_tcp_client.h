@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -93,11 +94,37 @@ public:
     bool Closed() const;        // the peer closed, a receive or send failed, or the framing broke
     SocketError connectError() const;  // why resolving or connecting failed; Success until then
     std::size_t SendSlotCount() const;
+    // Received packets not yet taken by the main thread, and their frame bytes (header included).
     std::size_t PendingPackets() const;
+    std::size_t PendingBytes() const;
+    // The socket is not being read because the received queue is at its limit.
+    bool ReceivePaused() const;
+    // Sends handed to Send whose bytes the socket has not taken yet; 0 once closed.
+    std::size_t QueuedSends() const;
+    std::size_t QueuedSendBytes() const;
 
     // Bodies above this are a framing error (the connection closes). Set before connecting.
     static void SetMaxBodySize(std::size_t bytes);
     static std::size_t MaxBodySize();
+
+    struct QueueLimits {
+        std::size_t packets;
+        std::size_t bytes;  // frame bytes, header included
+    };
+    // A slow main thread must not let a peer fill memory: once the received queue reaches either
+    // limit the socket is not read (the peer is held back by TCP) until the main thread has taken it
+    // down to half of both. Nothing is dropped or reordered; a read never asks for more than the
+    // room left, so the queue passes the byte limit by less than one frame and never the count.
+    static constexpr QueueLimits kDefaultReceiveLimits{65536, 64u << 20};
+    // A send that would take the not-yet-written sends past either limit fails the connection
+    // (NoBufferSpaceAvailable), as a failed send does.
+    static constexpr QueueLimits kDefaultSendLimits{65536, 64u << 20};
+    // A write that makes no progress for this long fails the connection (TimedOut).
+    static constexpr std::chrono::milliseconds kDefaultSendTimeout{2000};
+    // Read by each client when it is made.
+    static void SetReceiveQueueLimits(QueueLimits limits);
+    static void SetSendQueueLimits(QueueLimits limits);
+    static void SetSendTimeout(std::chrono::milliseconds timeout);
 
 protected:
     // Resolves `host` first when `resolve`, else parses it as a literal address. False (nothing

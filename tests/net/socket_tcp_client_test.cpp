@@ -22,6 +22,8 @@ protected:
     }
     void TearDown() override {
         SocketBase::SocketTcpClient::SetMaxBodySize(SocketImpl::CodeFactory::kDefaultMaxBodySize);
+        SocketBase::SocketTcpClient::SetReceiveQueueLimits(SocketBase::SocketTcpClient::kDefaultReceiveLimits);
+        SocketBase::SocketTcpClient::SetSendQueueLimits(SocketBase::SocketTcpClient::kDefaultSendLimits);
         NetWorkPanelUI::ResetForTests();
         EngineTest::TearDown();
     }
@@ -205,6 +207,121 @@ TEST_F(SocketClientTest, FramingErrorsCloseTheConnectionAfterTheGoodPackets) {
         ASSERT_EQ(delivered.size(), 1u);
         EXPECT_EQ(delivered[0].id, 5);
     }
+}
+
+std::uint64_t FloodNumber(const Protocol::Packet& p) {
+    std::uint64_t n = 0;
+    for (std::uint8_t byte : p.ByteBuf) n = n << 8 | byte;
+    return n;
+}
+
+TEST_F(SocketClientTest, FloodingPeerIsHeldAtTheReceiveLimitsWithNothingLost) {
+    using Limits = SocketBase::SocketTcpClient::QueueLimits;
+    struct Case {
+        const char* name;
+        Limits limits;
+    };
+    // The flood's frames are 16 bytes: 1000 of them either way.
+    const Case cases[] = {
+        {"packet limit", {1000, 1u << 30}},
+        {"byte limit", {1u << 30, 16000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SocketBase::SocketTcpClient::SetReceiveQueueLimits(c.limits);
+        test::GameServerProcess server(json{{"game_tcp", {{"flood", true}}}});
+        ASSERT_TRUE(server.ok());
+        auto client = MakeClient();
+        ASSERT_TRUE(Connect(*client, server.tcpHost, server.tcpPort));
+        auto withinLimits = [&] {
+            EXPECT_LE(client->PendingPackets(), c.limits.packets);
+            EXPECT_LT(client->PendingBytes(), c.limits.bytes + 16);  // a read may complete one partial frame
+        };
+        ASSERT_TRUE(test::WaitFor([&] { return client->ReceivePaused(); }));
+        withinLimits();
+        EXPECT_GE(client->PendingBytes(), std::min<size_t>(c.limits.bytes, c.limits.packets * 16));
+
+        // Taking packets lets reading resume; across the pauses every frame comes once, in order.
+        std::uint64_t next = 0;
+        while (next < 3500) {
+            std::optional<Protocol::Packet> p = client->TakePacket();
+            if (!p) {
+                ASSERT_TRUE(test::WaitFor([&] { return client->PendingPackets() > 0; })) << "stalled at " << next;
+                continue;
+            }
+            ASSERT_EQ(p->Header, 1);
+            ASSERT_EQ(FloodNumber(*p), next);
+            ++next;
+            withinLimits();
+        }
+        ASSERT_TRUE(test::WaitFor([&] { return client->ReceivePaused(); }));
+        withinLimits();
+        EXPECT_TRUE(client->Connected());
+        // Delivery to the scripts still goes one per frame from the same queue.
+        delivered.clear();
+        Frame(*client);
+        Frame(*client);
+        ASSERT_EQ(delivered.size(), 2u);
+        EXPECT_EQ(delivered[0].body, std::string("\0\0\0\0\0\0", 6) + char(next >> 8) + char(next & 0xff));
+    }
+}
+
+TEST_F(SocketClientTest, PeerThatNeverReadsFailsTheConnection) {
+    using Client = SocketBase::SocketTcpClient;
+    struct Case {
+        const char* name;
+        Client::QueueLimits limits;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"queue limit reached", {1u << 20, 1u << 20}, " connected to Fail :\tNoBufferSpaceAvailable"},
+        {"write makes no progress", Client::kDefaultSendLimits, " connected to Fail :\tTimedOut"},
+    };
+    const std::string chunk(64 << 10, 'q');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Client::SetSendQueueLimits(c.limits);
+        test::GameServerProcess server(json{{"game_tcp", {{"never_read", true}}}});
+        ASSERT_TRUE(server.ok());
+        LogCapture log;
+        auto client = MakeClient();
+        ASSERT_TRUE(Connect(*client, server.tcpHost, server.tcpPort));
+        const bool fillQueue = c.limits.bytes < Client::kDefaultSendLimits.bytes;
+        // Either as fast as possible, or topped up to 1 MiB each frame, far below the queue limit.
+        ASSERT_TRUE(test::RunFramesUntil(
+            [&] {
+                while (client->Connected() && (fillQueue || client->QueuedSendBytes() < (1u << 20))) {
+                    client->Send(Make(7, chunk));
+                    EXPECT_LE(client->QueuedSendBytes(), c.limits.bytes);
+                    EXPECT_LE(client->QueuedSends(), c.limits.packets);
+                }
+                return client->Closed();
+            },
+            1.0 / 60, 30s));
+        EXPECT_FALSE(client->Connected());
+        EXPECT_EQ(log.Count(c.error), 1u) << testing::PrintToString(log.Texts());
+        EXPECT_TRUE(test::WaitFor([&] { return log.Contains("CloseSocket"); }));
+        EXPECT_EQ(client->QueuedSendBytes(), 0u);
+        client->Send(Make(8, "late"));
+        EXPECT_EQ(client->QueuedSends(), 0u);
+    }
+}
+
+TEST_F(SocketClientTest, LargeSendsArriveWholeAndInOrder) {
+    test::GameServerProcess server(json{{"game_tcp", {{"silent", true}}}});
+    ASSERT_TRUE(server.ok());
+    auto client = MakeClient();
+    ASSERT_TRUE(Connect(*client, server.tcpHost, server.tcpPort));
+    // Bigger than the socket buffers, so each is written in many pieces.
+    const size_t sizes[] = {3u << 20, 1, 5u << 20, 0, 70000};
+    for (size_t i = 0; i < std::size(sizes); ++i) client->Send(Make(static_cast<int>(i), std::string(sizes[i], 'z')));
+    ASSERT_TRUE(server.WaitForTcpPackets(std::size(sizes), 30s));
+    std::vector<std::string> want;
+    for (size_t i = 0; i < std::size(sizes); ++i) want.push_back(std::to_string(i) + " " + std::to_string(sizes[i]));
+    EXPECT_EQ(server.TcpPackets(), want);
+    ASSERT_TRUE(test::WaitFor([&] { return client->QueuedSendBytes() == 0; }));
+    EXPECT_EQ(client->QueuedSends(), 0u);
+    EXPECT_TRUE(client->Connected());
 }
 
 TEST_F(SocketClientTest, ConnectOutcomes) {

@@ -108,17 +108,34 @@ struct Session : std::enable_shared_from_this<Session> {
     bool writing = false;
     bool closeWhenFlushed = false;
     bool closed = false;
+    std::uint64_t floodCount = 0;
 
     void Begin() {
         std::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
+        // A small window fills sooner, so a peer's unsent bytes back up at once.
+        if (config.neverRead) socket.set_option(asio::socket_base::receive_buffer_size(4096), ignored);
         if (!config.onConnect.empty()) {
             std::string bytes;
             for (const auto& f : config.onConnect) bytes += EncodeGameFrame(f);
             Queue(std::move(bytes));
         }
         AfterPacket();
-        Read();
+        if (config.flood && !writing) Write();
+        if (!config.neverRead) Read();
+    }
+
+    // The next run of flood frames: as many as fit in one write.
+    std::string FloodChunk() {
+        std::string bytes;
+        bytes.reserve(4096 * 16);
+        for (int i = 0; i < 4096; ++i, ++floodCount) {
+            PutBigEndian(bytes, 1);
+            PutBigEndian(bytes, 8);
+            PutBigEndian(bytes, static_cast<std::int32_t>(floodCount >> 32));
+            PutBigEndian(bytes, static_cast<std::int32_t>(floodCount & 0xffffffffu));
+        }
+        return bytes;
     }
 
     void Read() {
@@ -185,6 +202,7 @@ struct Session : std::enable_shared_from_this<Session> {
 
     void Write() {
         if (closed) return;
+        if (out.empty() && config.flood && !closeWhenFlushed) out.push_back(FloodChunk());
         if (out.empty()) {
             writing = false;
             if (closeWhenFlushed) Close();
@@ -239,7 +257,8 @@ std::optional<GameTcpConfig> GameTcpConfig::Parse(const nlohmann::json& j, std::
     }
     if (!ReadValue(j, "host", c.host, error) || !ReadValue(j, "port", c.port, error) ||
         !ReadValue(j, "echo", c.echo, error) || !ReadValue(j, "byte_at_a_time", c.byteAtATime, error) ||
-        !ReadValue(j, "silent", c.silent, error) || !ReadValue(j, "bad_frame_length", c.badFrameLength, error) ||
+        !ReadValue(j, "silent", c.silent, error) || !ReadValue(j, "flood", c.flood, error) ||
+        !ReadValue(j, "never_read", c.neverRead, error) || !ReadValue(j, "bad_frame_length", c.badFrameLength, error) ||
         !ReadCount(j, "close_after", c.closeAfter, error) || !ReadCount(j, "bad_frame_after", c.badFrameAfter, error))
         return std::nullopt;
     if (!IsLoopback(c.host)) {
@@ -277,6 +296,8 @@ struct GameTcpServer::Impl {
     asio::io_context io;
     tcp::acceptor acceptor{io};
     std::vector<std::weak_ptr<Session>> sessions;
+    // A session that never reads has no operation of its own keeping it alive.
+    std::vector<std::shared_ptr<Session>> unread;
     std::thread thread;
     const GameTcpConfig* config = nullptr;
     const PacketHook* hook = nullptr;
@@ -288,6 +309,7 @@ struct GameTcpServer::Impl {
             auto session = std::make_shared<Session>(std::move(socket), *config, *hook, *closeHook);
             std::erase_if(sessions, [](const auto& w) { return w.expired(); });
             sessions.push_back(session);
+            if (config->neverRead) unread.push_back(session);
             session->Begin();
             Accept();
         });

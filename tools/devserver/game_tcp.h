@@ -32,6 +32,8 @@ struct GameTcpConfig {
     std::int32_t badFrameLength = -1;
     bool byteAtATime = false;                             // every byte its own write, 1 ms apart
     bool silent = false;                                  // read everything, never answer
+    bool flood = false;      // after on_connect, endless 16-byte frames (id 1, body: 64-bit big-endian count)
+    bool neverRead = false;  // never read from the connection (its sends back up in the peer)
 
     // Nothing, with `error` naming the key, when a key has the wrong type or the host is not loopback.
     static std::optional<GameTcpConfig> Parse(const nlohmann::json& j, std::string& error);
