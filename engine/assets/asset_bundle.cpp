@@ -6,6 +6,7 @@
 
 #include "engine/assets/asset_decoder.h"
 #include "engine/assets/resources.h"
+#include "engine/core/json_access.h"
 #include "engine/core/log.h"
 #include "engine/core/zip_reader.h"
 #include "engine/render/sprite.h"
@@ -51,17 +52,23 @@ AssetBundle::Opened AssetBundle::Open(const std::string& path) {
         b->manifest_ = std::move(j);
     }
     const auto& m = b->manifest_;
-    if (m.value("format", 1) > kFormat) return {nullptr, path + " was written by a newer packer"};
-    if (auto it = m.find("name"); it != m.end() && it->is_string() && !it->get<std::string>().empty())
-        b->name_ = it->get<std::string>();
-    if (auto it = m.find("dependencies"); it != m.end() && it->is_array())
-        for (const auto& d : *it)
+    // Every member is read through checked access: a wrong type is this bundle's error, not a throw.
+    JsonFields f(path + ": " + kManifestEntry);
+    int format = 1;
+    std::string name, kind, keys;
+    f.Get(m, "format", format).Get(m, "name", name).Get(m, "kind", kind).Get(m, "keys", keys);
+    const nlohmann::json* deps = f.Array(m, "dependencies");
+    const nlohmann::json* assets = f.Array(m, "assets");
+    if (!f.ok()) return {nullptr, f.error()};
+    if (format > kFormat) return {nullptr, path + " was written by a newer packer"};
+    if (!name.empty()) b->name_ = name;
+    if (deps)
+        for (const auto& d : *deps)
             if (d.is_string()) b->dependencies_.push_back(d.get<std::string>());
-    if (auto it = m.find("assets"); it != m.end()) {
-        if (!it->is_array()) return {nullptr, "\"assets\" is not an array in " + path};
+    if (assets) {
         b->typed_ = true;
         std::set<std::string> names;
-        for (const auto& a : *it) {
+        for (const auto& a : *assets) {
             if (!a.is_object() || !a.value("name", nlohmann::json()).is_string() ||
                 !a.value("type", nlohmann::json()).is_string() || !a.value("entry", nlohmann::json()).is_string())
                 return {nullptr, "an asset without a name, type and entry in " + path};
@@ -195,7 +202,14 @@ std::shared_ptr<Asset> AssetBundle::Decode(const Entry& e) {
         return Resources::Load(n, t);
     };
     std::string error;
-    auto asset = DecodeAsset(e.type, e.name, e.file, std::move(*bytes), e.options, ctx, &error);
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = DecodeAsset(e.type, e.name, e.file, std::move(*bytes), e.options, ctx, &error);
+    } catch (const std::exception& ex) {
+        // A decoder that lets a malformed file's exception through fails this asset, not the caller.
+        asset = nullptr;
+        error = ex.what();
+    }
     if (!asset) Log::Error("asset " + e.name + " of bundle " + name_ + " is not a valid " + AssetTypeName(e.type) + ": " + error);
     return asset;
 }

@@ -3,9 +3,25 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/core/log.h"
 
 namespace quendra {
+
+std::atomic<std::uint64_t> ZipReader::maxEntryBytes{512ull << 20};
+
+std::string ZipEntryProblem(zip* archive, std::uint64_t index) {
+    zip_stat_t st;
+    if (zip_stat_index(archive, index, 0, &st) != 0) return zip_strerror(archive);
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE &&
+        !zip_encryption_method_supported(st.encryption_method, 0))
+        return "the entry's encryption method is not supported";
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))
+        return "the entry's compression method is not supported";
+    return {};
+}
 
 std::unique_ptr<ZipReader> ZipReader::Open(const std::string& path, bool logErrors) {
     int err = 0;
@@ -19,7 +35,9 @@ std::unique_ptr<ZipReader> ZipReader::Open(const std::string& path, bool logErro
         }
         return nullptr;
     }
-    return std::unique_ptr<ZipReader>(new ZipReader(z, path));
+    std::error_code ec;
+    std::uint64_t size = std::filesystem::file_size(path, ec);
+    return std::unique_ptr<ZipReader>(new ZipReader(z, path, ec ? 0 : size));
 }
 
 ZipReader::~ZipReader() {
@@ -44,17 +62,32 @@ std::optional<std::string> ZipReader::Read(std::string_view entry, const std::st
     if (index < 0) return std::nullopt;
     zip_stat_t st;
     if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0) return std::nullopt;
+    if (!ZipEntryProblem(archive_, static_cast<zip_uint64_t>(index)).empty()) return std::nullopt;
     zip_file_t* f = password.empty()
                         ? zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0)
                         : zip_fopen_index_encrypted(archive_, static_cast<zip_uint64_t>(index), 0, password.c_str());
     if (!f) return std::nullopt;
+    const std::uint64_t cap = maxEntryBytes.load();
     std::string out;
-    if (st.valid & ZIP_STAT_SIZE) out.reserve(static_cast<size_t>(st.size));
+    // The header's size is only a claim: a 124-byte archive may say 4 GiB.
+    if (st.valid & ZIP_STAT_SIZE) out.reserve(static_cast<size_t>(std::min({st.size, size_, cap})));
     char buf[16384];
     zip_int64_t got;
-    while ((got = zip_fread(f, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(got));
+    bool tooLarge = false;
+    while ((got = zip_fread(f, buf, sizeof buf)) > 0) {
+        if (out.size() + static_cast<std::uint64_t>(got) > cap) {
+            tooLarge = true;
+            break;
+        }
+        out.append(buf, static_cast<size_t>(got));
+    }
     bool ok = got == 0;
     zip_fclose(f);
+    if (tooLarge) {
+        Log::Error("archive " + path_ + ": entry " + name + " is larger than the limit of " + std::to_string(cap) +
+                   " bytes");
+        return std::nullopt;
+    }
     if (!ok) return std::nullopt;
     return out;
 }
