@@ -50,6 +50,9 @@ AssetBundle::Opened AssetBundle::Open(const std::string& path) {
         auto j = nlohmann::json::parse(*m, nullptr, false);
         if (!j.is_object()) return {nullptr, std::string(kManifestEntry) + " is not a JSON object in " + path};
         b->manifest_ = std::move(j);
+    } else if (zip->Has(kManifestEntry)) {
+        // A damaged manifest must not turn a typed bundle into a plain one.
+        return {nullptr, std::string(kManifestEntry) + " cannot be read in " + path};
     }
     const auto& m = b->manifest_;
     // Every member is read through checked access: a wrong type is this bundle's error, not a throw.
