@@ -43,6 +43,10 @@ int& ReferenceDepth() {
 AssetBundle::Opened AssetBundle::Open(const std::string& path) {
     auto zip = ZipReader::Open(path, false);
     if (!zip) return {nullptr, "not a readable ZIP file: " + path};
+    return Open(std::move(zip), path);
+}
+
+AssetBundle::Opened AssetBundle::Open(std::unique_ptr<ZipReader> zip, const std::string& path) {
     std::shared_ptr<AssetBundle> b(new AssetBundle());
     b->path_ = path;
     b->name_ = FileName(path);
@@ -100,6 +104,19 @@ void AssetBundle::Register(const std::shared_ptr<AssetBundle>& bundle) {
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, std::string* error) {
     auto opened = Open(path);
+    if (!opened.bundle) {
+        if (error) *error = std::move(opened.error);
+        return nullptr;
+    }
+    Register(opened.bundle);
+    return opened.bundle;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes, const std::string& label,
+                                                       std::string* error) {
+    std::string zipError;
+    auto zip = ZipReader::FromBytes(std::move(bytes), label, zipError);
+    Opened opened = zip ? Open(std::move(zip), label) : Opened{nullptr, "not a readable ZIP file: " + label};
     if (!opened.bundle) {
         if (error) *error = std::move(opened.error);
         return nullptr;

@@ -174,18 +174,22 @@ GameObject* ObjectTemplate::Instantiate(const nlohmann::json& tmpl, Transform* p
     return ref.Get();
 }
 
+GameObject* ObjectTemplate::InstantiateText(std::string_view text, std::string_view source, Transform* parent) {
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        Log::Error("template is not valid JSON: " + std::string(source));
+        return nullptr;
+    }
+    return Instantiate(json, parent, source);
+}
+
 GameObject* ObjectTemplate::InstantiateResource(std::string_view resourcePath, Transform* parent) {
     auto text = BuiltinResources::Load(resourcePath);
     if (!text) {
         Log::Error("template not found: " + std::string(resourcePath));
         return nullptr;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        Log::Error("template is not valid JSON: " + std::string(resourcePath));
-        return nullptr;
-    }
-    return Instantiate(json, parent, resourcePath);
+    return InstantiateText(*text, resourcePath, parent);
 }
 
 namespace {

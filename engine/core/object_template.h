@@ -23,6 +23,8 @@ public:
     // nothing of it is left in the world then.
     static GameObject* Instantiate(const nlohmann::json& tmpl, Transform* parent = nullptr,
                                    std::string_view source = {});
+    // From JSON text; what does not parse is the same one error line naming `source`.
+    static GameObject* InstantiateText(std::string_view text, std::string_view source, Transform* parent = nullptr);
     // From a built-in resource path.
     static GameObject* InstantiateResource(std::string_view resourcePath, Transform* parent = nullptr);
     // Deep copy of a live object through its serialised form.

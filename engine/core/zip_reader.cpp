@@ -24,6 +24,12 @@ std::string ZipEntryProblem(zip* archive, std::uint64_t index) {
 }
 
 std::unique_ptr<ZipReader> ZipReader::Open(const std::string& path, bool logErrors) {
+    // libzip takes a 0-byte file for an empty archive; here it is a lost or truncated file.
+    std::error_code sizeEc;
+    if (std::filesystem::is_regular_file(path, sizeEc) && std::filesystem::file_size(path, sizeEc) == 0 && !sizeEc) {
+        if (logErrors) Log::Error("cannot open archive " + path + ": the file is empty (0 bytes)");
+        return nullptr;
+    }
     int err = 0;
     zip* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
     if (!z) {
@@ -38,6 +44,28 @@ std::unique_ptr<ZipReader> ZipReader::Open(const std::string& path, bool logErro
     std::error_code ec;
     std::uint64_t size = std::filesystem::file_size(path, ec);
     return std::unique_ptr<ZipReader>(new ZipReader(z, path, ec ? 0 : size));
+}
+
+std::unique_ptr<ZipReader> ZipReader::FromBytes(std::string bytes, std::string label, std::string& error) {
+    if (bytes.empty()) {
+        error = "cannot open archive " + label + ": it is empty (0 bytes)";
+        return nullptr;
+    }
+    std::unique_ptr<ZipReader> reader(new ZipReader(nullptr, std::move(label), bytes.size()));
+    reader->bytes_ = std::move(bytes);
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* src = zip_source_buffer_create(reader->bytes_.data(), reader->bytes_.size(), 0, &ze);
+    zip* z = src ? zip_open_from_source(src, ZIP_RDONLY, &ze) : nullptr;
+    if (!z) {
+        error = "cannot open archive " + reader->path_ + ": " + zip_error_strerror(&ze);
+        if (src) zip_source_free(src);
+        zip_error_fini(&ze);
+        return nullptr;
+    }
+    zip_error_fini(&ze);
+    reader->archive_ = z;
+    return reader;
 }
 
 ZipReader::~ZipReader() {

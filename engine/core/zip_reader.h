@@ -23,8 +23,11 @@ public:
     // No entry is read into memory beyond this many bytes, whatever its header declares.
     static std::atomic<std::uint64_t> maxEntryBytes;
 
-    // Null (with a log line) when the file is missing or not a ZIP.
+    // Null (with a log line) when the file is missing, empty or not a ZIP.
     static std::unique_ptr<ZipReader> Open(const std::string& path, bool logErrors = true);
+    // An archive held in memory (kept by the reader); `label` stands for its path in texts.
+    // Null with `error` set when the bytes are not a ZIP; never logs.
+    static std::unique_ptr<ZipReader> FromBytes(std::string bytes, std::string label, std::string& error);
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
@@ -42,6 +45,7 @@ private:
     zip* archive_;
     std::string path_;
     std::uint64_t size_;
+    std::string bytes_;  // the archive itself for FromBytes (libzip reads it in place)
 };
 
 }  // namespace quendra

@@ -263,7 +263,13 @@ TEST_F(AssetBundleTest, MalformedManifestsAreRefused) {
         if (*c.error) {
             EXPECT_NE(error.find(path), std::string::npos) << error;
         }
+        std::string fromMemory;
+        EXPECT_FALSE(AssetBundle::LoadFromMemory(ReadFile(path), path, &fromMemory));
+        EXPECT_EQ(fromMemory, error) << "both entries check alike";
     }
+    std::string fromMemory;
+    EXPECT_FALSE(AssetBundle::LoadFromMemory("", "none", &fromMemory));
+    EXPECT_EQ(fromMemory, "not a readable ZIP file: none");
     std::string error;
     EXPECT_FALSE(AssetBundle::LoadFromFile(dir / "missing", &error));
 }

@@ -41,6 +41,21 @@ TEST_F(ZipReaderTest, EntryBeyondTheCapIsRefusedWithALine) {
     EXPECT_EQ(zip->Read("small.txt"), "s");
 }
 
+TEST_F(ZipReaderTest, EmptyInputIsNoArchive) {
+    test::WriteFile(path(), "");
+    LogCapture log;
+    EXPECT_FALSE(ZipReader::Open(path()));
+    EXPECT_TRUE(log.Contains("cannot open archive " + path() + ": the file is empty (0 bytes)"));
+    std::string error;
+    EXPECT_FALSE(ZipReader::FromBytes("", "mem", error));
+    EXPECT_EQ(error, "cannot open archive mem: it is empty (0 bytes)");
+    EXPECT_FALSE(ZipReader::FromBytes("not a zip", "mem", error));
+    test::MakeArchive(path(), {{"a.txt", "A"}});
+    auto zip = ZipReader::FromBytes(test::ReadFile(path()), "mem", error);
+    ASSERT_TRUE(zip);
+    EXPECT_EQ(zip->Read("a.txt"), "A");
+}
+
 TEST_F(ZipReaderTest, UnsupportedEncryptionIsNotOpened) {
     // libzip 1.7 leaks the entry's source when it is asked to open one of these; the leak checker
     // of the sanitizer build holds it.
