@@ -118,7 +118,7 @@ GameObject* Build(const nlohmann::json& node, Transform* parent, GameObject* sco
             const auto* type = ComponentRegistry::Find(typeName);
             if (!type || !type->create) throw TemplateError(st.where + ": unknown component type " + typeName);
             Component* comp = go->AttachDeferred(type->create());
-            comp->SetEnabledFlagOnly(enabled);
+            if (c.contains("enabled")) comp->SetEnabledFlagOnly(enabled);
             if (fields) st.pending.push_back({scope, comp, type, fields, ck + ".fields."});
         }
     }
