@@ -42,7 +42,10 @@ void SoundManager::PlayBacksound(const std::string& name, bool canPlay) {
         s->clip = nullptr;
         Util::ClearMemory();
     };
-    if (s->clip && name.find(s->clip->name) != std::string::npos) {
+    // The playing clip is `name` only when it is the clip loaded for that path: a name test
+    // would take "Sound/bg_main" for a playing "Sound/bg".
+    auto wanted = sounds.find(name);
+    if (s->clip && wanted != sounds.end() && wanted->second == s->clip) {
         if (!canPlay) stop();
         return;
     }

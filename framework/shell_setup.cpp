@@ -2,6 +2,8 @@
 #include "framework/shell_setup.h"
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/builtin_resources.h"
@@ -15,12 +17,50 @@
 #include "framework/framework_components.h"
 #include "framework/game_start.h"
 #include "framework/shell_config.h"
+#include "framework/util.h"
 #include "net/deploy_settings.h"
 #include "update/archive_password.h"
 #include "update/down_load_helper.h"
 
 namespace quendra {
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string Normal(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) p = fs::absolute(path, ec).lexically_normal();
+    std::string out = p.generic_string();
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
+// Whole components: "/a/bc" is not inside "/a/b".
+bool SameOrInside(const std::string& inner, const std::string& outer) {
+    return inner == outer || (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+                              (outer == "/" || inner[outer.size()] == '/'));
+}
+
+}  // namespace
+
+bool ShellSetup::DataFolderIsApart(const std::string& package, std::string& error) {
+    // The first-run extraction empties the data folder and then copies the packaged content into
+    // it: sharing any folder with the package would delete what it is about to copy.
+    const std::string data = Normal(Util::DataPath());
+    std::vector<std::pair<const char*, std::string>> others;
+    if (!package.empty()) others.push_back({"the package", Normal(package)});
+    if (std::string content = Util::AppContentPath(); content.rfind("jar:", 0) != 0)
+        others.push_back({"the packaged content folder", Normal(content)});
+    for (const auto& [what, other] : others) {
+        if (SameOrInside(data, other) || SameOrInside(other, data)) {
+            error = "the data folder " + data + " must lie apart from " + what + " " + other +
+                    " (the same folder, inside it or around it)";
+            return false;
+        }
+    }
+    return true;
+}
 
 bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {
     std::error_code ec;
@@ -56,10 +96,15 @@ bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {
     device.persistentDataPath = data;
     device.dataPath = app;
     device.streamingAssetsPath = "jar:file://" + app + "!/assets";
-    if (hostProfile.contains("device")) device = DeviceProfile::FromJson(hostProfile["device"], device);
+    if (hostProfile.contains("device")) {
+        auto read = DeviceProfile::FromJson(hostProfile["device"], device, "host profile " + paths.host, error);
+        if (!read) return false;
+        device = std::move(*read);
+    }
     if (device.platform != RuntimePlatform::Android && device.streamingAssetsPath.rfind("jar:", 0) == 0)
         device.streamingAssetsPath = app + "/StreamingAssets";
     Application::SetProfile(device);
+    if (!DataFolderIsApart(noPackage ? std::string() : app, error)) return false;
 
     std::string builtin = isFolder ? app + "/builtin" : app;
     if (!noPackage && !BuiltinResources::Mount(builtin)) {

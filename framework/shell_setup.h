@@ -17,6 +17,10 @@ class ShellSetup {
 public:
     // False with a one-line `error` when the package or the host profile is unusable.
     [[nodiscard]] static bool Open(const ShellPaths& paths, std::string& error);
+    // False with a one-line `error` when the data folder of the current device profile is the
+    // package (a folder or file; empty for none) or its packaged content folder, lies inside
+    // one of them, or holds one of them.
+    [[nodiscard]] static bool DataFolderIsApart(const std::string& package, std::string& error);
     // Every subsystem's component types and script-facing registrations.
     static void RegisterComponents();
     // Saves settings, destroys every object and forgets the process-wide state.

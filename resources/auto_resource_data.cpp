@@ -51,7 +51,20 @@ bool AutoResourceData::LoadDependencies(const std::string& lowerName, const Asse
         Log::Error("assetbundle name = " + lowerName + ": no pool to load its dependencies");
         return false;
     }
-    for (const auto& dep : m_DependencieList) (void)m_Pool->CheckAndLoadAB(dep, std::nullopt, m_IsPersistence);
+    if (m_DependencieList.empty()) return true;
+    // A dependency already being loaded further up this chain would recurse without end.
+    AutoResourcePool::LoadingGuard loading(*m_Pool, lowerName);
+    for (const auto& dep : m_DependencieList) {
+        const std::string lowerDep = ToLowerAscii(dep);
+        if (auto chain = m_Pool->LoadingChainTo(lowerDep)) {
+            Log::Error("assetbundle name = " + lowerName + ": dependency cycle " + *chain);
+            m_Pool->MarkCycle();
+            return false;
+        }
+        (void)m_Pool->CheckAndLoadAB(dep, std::nullopt, m_IsPersistence);
+        // Every bundle on a chain that closed on itself fails, not only the one that saw it.
+        if (m_Pool->CycleFound()) return false;
+    }
     return true;
 }
 

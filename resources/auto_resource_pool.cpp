@@ -1,6 +1,8 @@
 // Resource pool: the sets, the HD decision, loading into a set, and the asset getters.
 #include "resources/auto_resource_pool.h"
 
+#include <algorithm>
+
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template_asset.h"
@@ -78,6 +80,23 @@ AutoResourceDataPtr AutoResourcePool::LoadABRes(const std::string& name, std::op
         set[ToLowerAscii(name)] = data;
     }
     return data;
+}
+
+AutoResourcePool::LoadingGuard::LoadingGuard(AutoResourcePool& pool, const std::string& lowerName) : pool_(pool) {
+    pool_.m_Loading.push_back(lowerName);
+}
+
+AutoResourcePool::LoadingGuard::~LoadingGuard() {
+    pool_.m_Loading.pop_back();
+    if (pool_.m_Loading.empty()) pool_.m_CycleFound = false;
+}
+
+std::optional<std::string> AutoResourcePool::LoadingChainTo(const std::string& lowerName) const {
+    auto it = std::find(m_Loading.begin(), m_Loading.end(), lowerName);
+    if (it == m_Loading.end()) return std::nullopt;
+    std::string chain;
+    for (; it != m_Loading.end(); ++it) chain += *it + " -> ";
+    return chain + lowerName;
 }
 
 std::shared_ptr<Asset> AutoResourcePool::Find(const std::string& abName, const std::string& assetName) {

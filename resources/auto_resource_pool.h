@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/assets/asset.h"
 #include "engine/core/ref.h"
@@ -91,6 +92,23 @@ public:
     void HeavyLoadAtlas() {}
     void OnUpdate() {}
 
+    // The bundles whose dependencies are being loaded, outermost first. The guard's owner fails
+    // its load once a cycle was found below it; the mark clears when the outermost load ends.
+    class LoadingGuard {
+    public:
+        LoadingGuard(AutoResourcePool& pool, const std::string& lowerName);
+        ~LoadingGuard();
+        LoadingGuard(const LoadingGuard&) = delete;
+        LoadingGuard& operator=(const LoadingGuard&) = delete;
+
+    private:
+        AutoResourcePool& pool_;
+    };
+    // "a -> b -> a" when `lowerName` is already being loaded; nullopt otherwise.
+    std::optional<std::string> LoadingChainTo(const std::string& lowerName) const;
+    void MarkCycle() { m_CycleFound = true; }
+    bool CycleFound() const { return m_CycleFound; }
+
     // Unloads and forgets every resident bundle (tests; the full clear uses the set itself).
     static void ClearResidentForTests();
 
@@ -112,6 +130,8 @@ private:
     AutoResourceManager* m_Mgr;
     std::map<std::string, std::deque<QueueSpineStruct>> m_LoadUISpineQueue;
     int mLastCacheSize = 0;
+    std::vector<std::string> m_Loading;
+    bool m_CycleFound = false;
 };
 
 }  // namespace quendra

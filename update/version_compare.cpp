@@ -33,10 +33,11 @@ std::optional<int> ParsePart(std::string_view part) {
 VersionOrder CompareAppVersion(std::string_view local, std::string_view published) {
     auto mine = SplitDots(local);
     auto theirs = SplitDots(published);
-    size_t common = std::min(mine.size(), theirs.size());
-    for (size_t i = 0; i < common; ++i) {
-        auto a = ParsePart(mine[i]);
-        auto b = ParsePart(theirs[i]);
+    // Comparing only the common parts would let an installed 1.2 pass for a published 1.2.3.
+    size_t parts = std::max(mine.size(), theirs.size());
+    for (size_t i = 0; i < parts; ++i) {
+        auto a = i < mine.size() ? ParsePart(mine[i]) : std::optional<int>(0);
+        auto b = i < theirs.size() ? ParsePart(theirs[i]) : std::optional<int>(0);
         if (!a || !b) return VersionOrder::NotComparable;
         if (*a > *b) return VersionOrder::LocalNewer;
         if (*a < *b) return VersionOrder::LocalOlder;

@@ -1,5 +1,6 @@
 // The application-version check of the start-up queries: the installed version against the
-// published one, dot-separated integer parts compared over the parts both have.
+// published one, dot-separated integer parts compared in order; a part one version lacks is 0,
+// so 1.2 is older than 1.2.3 and the same as 1.2.0.
 #pragma once
 
 #include <string_view>
@@ -7,7 +8,7 @@
 namespace quendra {
 
 enum class VersionOrder {
-    Same,           // every common part equal (a shorter version only compares its own parts)
+    Same,           // every part equal, missing parts counting as 0
     LocalNewer,     // the first differing part is greater here
     LocalOlder,     // the first differing part is smaller here
     NotComparable,  // a part that is not an integer came first

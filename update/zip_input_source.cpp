@@ -36,7 +36,8 @@ ZipArchivePtr ZipInputSource::OpenArchive(std::string& error) {
         zip_error_fini(&ze);
         return nullptr;
     }
-    zip_t* archive = zip_open_from_source(src, ZIP_RDONLY, &ze);
+    // Consistency checks catch local headers that disagree with the directory.
+    zip_t* archive = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze);
     if (!archive) {
         error = zip_error_strerror(&ze);
         zip_source_free(src);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/zip_reader.h"
 #include "update/safe_path.h"
 
 namespace quendra {
@@ -30,9 +31,15 @@ struct ZipFileCloser {
 bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& target,
                 const std::string& where, ZipInputSource& source, const ZipUnpackHooks& hooks,
                 std::vector<char>& buffer) {
+    if (std::string problem = ZipEntryProblem(archive, index); !problem.empty()) return Fail(where + ": " + problem);
     // Open the entry first: a wrong password must not truncate a file that is already there.
     std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive, index, 0));
     if (!in) return Fail(where + ": " + zip_strerror(archive));
+    // Most archivers write no folder entries; the target is inside the output folder, so its
+    // parent is too.
+    std::error_code ec;
+    fs::create_directories(fs::path(target).parent_path(), ec);
+    if (ec) return Fail(where + ": cannot create the folder of " + SafePath::Printable(target) + ": " + ec.message());
     FILE* out = std::fopen(target.c_str(), "wb");
     if (!out) return Fail(where + ": cannot write " + SafePath::Printable(target) + ": " + std::strerror(errno));
     std::setvbuf(out, nullptr, _IOFBF, buffer.size());
@@ -54,7 +61,6 @@ bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& target,
     if (std::fclose(out) != 0 && problem.empty())
         problem = std::string("cannot write ") + SafePath::Printable(target) + ": " + std::strerror(errno);
     if (problem.empty()) return true;
-    std::error_code ec;
     fs::remove(target, ec);
     return Fail(where + ": " + problem);
 }
@@ -66,13 +72,16 @@ bool UnpackArchive(ZipInputSource& source, const std::string& label, const std::
     std::error_code ec;
     fs::create_directories(outputPath, ec);
     if (ec) return Fail(label + ": cannot create " + outputPath + ": " + ec.message());
+    // libzip opens a 0-byte file as an empty archive; as content it is a lost download.
+    if (source.size() == 0) return Fail(label + ": the archive is empty (0 bytes), not a ZIP archive");
     std::string error;
     ZipArchivePtr archive = source.OpenArchive(error);
     if (!archive) return Fail(label + ": " + error);
     if (!password.empty() && zip_set_default_password(archive.get(), password.c_str()) != 0)
         return Fail(label + ": " + zip_strerror(archive.get()));
 
-    // Every name is checked before anything is written: a tampered archive leaves no trace.
+    // Every entry is stat'ed before anything is written: an archive whose directory cannot be
+    // read leaves no trace. A name leaving the output folder only costs that entry.
     struct Planned {
         zip_uint64_t index;
         ZipEntryInfo entry;
@@ -95,8 +104,9 @@ bool UnpackArchive(ZipInputSource& source, const std::string& label, const std::
         relative.remove_prefix(std::min(relative.find_first_not_of('/'), relative.size()));
         std::optional<std::string> target = SafePath::Resolve(outputPath, relative);
         if (!target) {
-            return Fail(label + ": " + SafePath::Printable(entry.name) + ": the entry lies outside " + outputPath +
-                        ", refused");
+            (void)Fail(label + ": " + SafePath::Printable(entry.name) + ": the entry lies outside " + outputPath +
+                       ", skipped");
+            continue;
         }
         plan.push_back({index, std::move(entry), std::move(*target)});
     }

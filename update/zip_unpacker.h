@@ -27,8 +27,10 @@ struct ZipUnpackHooks {
 };
 
 // Leading "/" are dropped from entry names (top-level files of ZipUtils archives carry one);
-// a name that is still absolute or climbs out of `outputPath` fails the archive before any entry
-// is written. A file entry that cannot be completed is removed. On failure logs one
+// an entry whose name is still absolute or climbs out of `outputPath` is skipped with its own
+// "[ZipUtility.UnzipFile]: " line and the rest is unpacked. Missing folders of a file entry are
+// created. An empty source, a damaged directory, an entry that fails its CRC or cannot be read
+// fails the archive; a file entry that cannot be completed is removed. On failure logs one
 // "[ZipUtility.UnzipFile]: " line naming `label` and the entry. Never throws.
 [[nodiscard]] bool UnpackArchive(ZipInputSource& source, const std::string& label, const std::string& outputPath,
                                  const std::string& password, const ZipUnpackHooks& hooks);

@@ -6,6 +6,7 @@
 
 #include "engine/assets/asset_decoder.h"
 #include "engine/assets/resources.h"
+#include "engine/core/json_access.h"
 #include "engine/core/log.h"
 #include "engine/core/zip_reader.h"
 #include "engine/render/sprite.h"
@@ -42,6 +43,10 @@ int& ReferenceDepth() {
 AssetBundle::Opened AssetBundle::Open(const std::string& path) {
     auto zip = ZipReader::Open(path, false);
     if (!zip) return {nullptr, "not a readable ZIP file: " + path};
+    return Open(std::move(zip), path);
+}
+
+AssetBundle::Opened AssetBundle::Open(std::unique_ptr<ZipReader> zip, const std::string& path) {
     std::shared_ptr<AssetBundle> b(new AssetBundle());
     b->path_ = path;
     b->name_ = FileName(path);
@@ -49,19 +54,28 @@ AssetBundle::Opened AssetBundle::Open(const std::string& path) {
         auto j = nlohmann::json::parse(*m, nullptr, false);
         if (!j.is_object()) return {nullptr, std::string(kManifestEntry) + " is not a JSON object in " + path};
         b->manifest_ = std::move(j);
+    } else if (zip->Has(kManifestEntry)) {
+        // A damaged manifest must not turn a typed bundle into a plain one.
+        return {nullptr, std::string(kManifestEntry) + " cannot be read in " + path};
     }
     const auto& m = b->manifest_;
-    if (m.value("format", 1) > kFormat) return {nullptr, path + " was written by a newer packer"};
-    if (auto it = m.find("name"); it != m.end() && it->is_string() && !it->get<std::string>().empty())
-        b->name_ = it->get<std::string>();
-    if (auto it = m.find("dependencies"); it != m.end() && it->is_array())
-        for (const auto& d : *it)
+    // Every member is read through checked access: a wrong type is this bundle's error, not a throw.
+    JsonFields f(path + ": " + kManifestEntry);
+    int format = 1;
+    std::string name, kind, keys;
+    f.Get(m, "format", format).Get(m, "name", name).Get(m, "kind", kind).Get(m, "keys", keys);
+    const nlohmann::json* deps = f.Array(m, "dependencies");
+    const nlohmann::json* assets = f.Array(m, "assets");
+    if (!f.ok()) return {nullptr, f.error()};
+    if (format > kFormat) return {nullptr, path + " was written by a newer packer"};
+    if (!name.empty()) b->name_ = name;
+    if (deps)
+        for (const auto& d : *deps)
             if (d.is_string()) b->dependencies_.push_back(d.get<std::string>());
-    if (auto it = m.find("assets"); it != m.end()) {
-        if (!it->is_array()) return {nullptr, "\"assets\" is not an array in " + path};
+    if (assets) {
         b->typed_ = true;
         std::set<std::string> names;
-        for (const auto& a : *it) {
+        for (const auto& a : *assets) {
             if (!a.is_object() || !a.value("name", nlohmann::json()).is_string() ||
                 !a.value("type", nlohmann::json()).is_string() || !a.value("entry", nlohmann::json()).is_string())
                 return {nullptr, "an asset without a name, type and entry in " + path};
@@ -90,6 +104,19 @@ void AssetBundle::Register(const std::shared_ptr<AssetBundle>& bundle) {
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, std::string* error) {
     auto opened = Open(path);
+    if (!opened.bundle) {
+        if (error) *error = std::move(opened.error);
+        return nullptr;
+    }
+    Register(opened.bundle);
+    return opened.bundle;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes, const std::string& label,
+                                                       std::string* error) {
+    std::string zipError;
+    auto zip = ZipReader::FromBytes(std::move(bytes), label, zipError);
+    Opened opened = zip ? Open(std::move(zip), label) : Opened{nullptr, "not a readable ZIP file: " + label};
     if (!opened.bundle) {
         if (error) *error = std::move(opened.error);
         return nullptr;
@@ -195,7 +222,14 @@ std::shared_ptr<Asset> AssetBundle::Decode(const Entry& e) {
         return Resources::Load(n, t);
     };
     std::string error;
-    auto asset = DecodeAsset(e.type, e.name, e.file, std::move(*bytes), e.options, ctx, &error);
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = DecodeAsset(e.type, e.name, e.file, std::move(*bytes), e.options, ctx, &error);
+    } catch (const std::exception& ex) {
+        // A decoder that lets a malformed file's exception through fails this asset, not the caller.
+        asset = nullptr;
+        error = ex.what();
+    }
     if (!asset) Log::Error("asset " + e.name + " of bundle " + name_ + " is not a valid " + AssetTypeName(e.type) + ": " + error);
     return asset;
 }

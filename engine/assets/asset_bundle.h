@@ -32,6 +32,10 @@ public:
     // Null when the file is missing or not a bundle; not logged (the caller knows what it wanted),
     // the reason goes to `error`.
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, std::string* error = nullptr);
+    // The same over a bundle held in memory, `label` standing for its path (also the entry for
+    // feeding arbitrary bytes to the manifest and asset checks).
+    static std::shared_ptr<AssetBundle> LoadFromMemory(std::string bytes, const std::string& label,
+                                                       std::string* error = nullptr);
     // Reads and opens the file off the main thread; the request is done on a later frame.
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
     // Bundles loaded and not yet unloaded, oldest first.
@@ -100,6 +104,7 @@ private:
     AssetBundle() = default;
     // Touches no engine state: safe on a worker thread.
     static Opened Open(const std::string& path);
+    static Opened Open(std::unique_ptr<ZipReader> zip, const std::string& path);
     static void Register(const std::shared_ptr<AssetBundle>& bundle);
     const Entry* FindEntry(std::string_view assetName) const;
     std::shared_ptr<Asset> Decode(const Entry& e);

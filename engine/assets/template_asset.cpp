@@ -16,7 +16,7 @@ TemplateAsset::TemplateAsset(std::string assetName, nlohmann::json tmpl, AssetSc
 GameObject* TemplateAsset::Instantiate(Transform* parent) const {
     if (unloaded() || !tmpl_.is_object()) return nullptr;
     AssetScope scope(lookup_);
-    return ObjectTemplate::Instantiate(tmpl_, parent);
+    return ObjectTemplate::Instantiate(tmpl_, parent, "template asset " + name);
 }
 
 GameObject* TemplateAsset::gameObject() {
@@ -25,7 +25,7 @@ GameObject* TemplateAsset::gameObject() {
     nlohmann::json inactive = tmpl_;
     inactive["active"] = false;
     AssetScope scope(lookup_);
-    GameObject* go = ObjectTemplate::Instantiate(inactive, nullptr);
+    GameObject* go = ObjectTemplate::Instantiate(inactive, nullptr, "template asset " + name);
     if (!go) return nullptr;
     World::Get().DontDestroyOnLoad(go);
     object_ = go;

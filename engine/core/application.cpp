@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_access.h"
 #include "engine/core/log.h"
 
 namespace quendra {
@@ -45,20 +46,28 @@ bool ParsePlatform(const std::string& name, RuntimePlatform& out) {
     return false;
 }
 
-DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, DeviceProfile d) {
-    if (!j.is_object()) return d;
-    if (j.contains("platform") && j["platform"].is_string()) {
-        RuntimePlatform p;
-        if (ParsePlatform(j["platform"].get<std::string>(), p)) d.platform = p;
-        else Log::Warning("unknown platform " + j["platform"].get<std::string>() + " in the device profile");
+std::optional<DeviceProfile> DeviceProfile::FromJson(const nlohmann::json& j, DeviceProfile d, std::string_view where,
+                                                    std::string& error) {
+    JsonFields f(std::string(where), "device.");
+    if (!j.is_object()) {
+        f.Fail("", "must be an object");
+        error = f.error();
+        return std::nullopt;
     }
-    d.persistentDataPath = j.value("persistentDataPath", d.persistentDataPath);
-    d.dataPath = j.value("dataPath", d.dataPath);
-    d.streamingAssetsPath = j.value("streamingAssetsPath", d.streamingAssetsPath);
-    d.systemMemorySize = j.value("systemMemorySize", d.systemMemorySize);
-    d.screenWidth = j.value("screenWidth", d.screenWidth);
-    d.screenHeight = j.value("screenHeight", d.screenHeight);
-    d.deviceModel = j.value("deviceModel", d.deviceModel);
+    std::string platform;
+    f.Get(j, "platform", platform);
+    f.Get(j, "persistentDataPath", d.persistentDataPath).Get(j, "dataPath", d.dataPath);
+    f.Get(j, "streamingAssetsPath", d.streamingAssetsPath).Get(j, "systemMemorySize", d.systemMemorySize);
+    f.Get(j, "screenWidth", d.screenWidth).Get(j, "screenHeight", d.screenHeight).Get(j, "deviceModel", d.deviceModel);
+    if (!f.ok()) {
+        error = f.error();
+        return std::nullopt;
+    }
+    if (!platform.empty()) {
+        RuntimePlatform p;
+        if (ParsePlatform(platform, p)) d.platform = p;
+        else Log::Warning("unknown platform " + platform + " in the device profile");
+    }
     return d;
 }
 

@@ -1,7 +1,9 @@
 // The device the shell runs on: platform kind, folders, memory, screen, frame rate, URL opening, quitting.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -23,7 +25,10 @@ struct DeviceProfile {
     std::string deviceModel = "Quendra Desktop";
 
     // Fields present in `j` override the defaults ("platform": "Android" | "IPhonePlayer" | ...).
-    static DeviceProfile FromJson(const nlohmann::json& j, DeviceProfile defaults);
+    // Nullopt with `error` naming `where` and the key when `j` is not an object or a field has
+    // the wrong type; an unknown platform name is only a warning.
+    [[nodiscard]] static std::optional<DeviceProfile> FromJson(const nlohmann::json& j, DeviceProfile defaults,
+                                                               std::string_view where, std::string& error);
 };
 
 const char* PlatformName(RuntimePlatform p);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
@@ -46,11 +47,19 @@ std::unique_ptr<DesktopHostBridge> DesktopHostBridge::FromFile(const std::string
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    return FromText(ss.str(), path, error);
+}
+
+std::unique_ptr<DesktopHostBridge> DesktopHostBridge::FromText(std::string_view text, const std::string& path,
+                                                               std::string& error) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = "host profile " + path + " is not a JSON object";
         return nullptr;
     }
+    // The device object is checked here, where the file is named, not when it is applied.
+    if (auto it = j.find("device"); it != j.end() && !DeviceProfile::FromJson(*it, {}, "host profile " + path, error))
+        return nullptr;
     return std::make_unique<DesktopHostBridge>(std::move(j));
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/host_bridge.h"
@@ -22,7 +23,11 @@ class DesktopHostBridge : public HostBridge {
 public:
     DesktopHostBridge() = default;
     explicit DesktopHostBridge(nlohmann::json profile) : profile_(std::move(profile)) {}
+    // Null with a one-line `error` naming `path` when the text is not a JSON object or its
+    // "device" object has a wrongly typed field.
     static std::unique_ptr<DesktopHostBridge> FromFile(const std::string& path, std::string& error);
+    static std::unique_ptr<DesktopHostBridge> FromText(std::string_view text, const std::string& path,
+                                                       std::string& error);
 
     std::string CallStaticString(const std::string& cls, const std::string& method,
                                  const std::vector<std::string>& args) override;

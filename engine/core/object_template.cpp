@@ -3,11 +3,15 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/builtin_resources.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_access.h"
+#include "engine/core/json_math.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -20,109 +24,163 @@ struct PendingFields {
     Component* component;
     const ComponentRegistry::Type* type;
     const nlohmann::json* fields;
+    std::string at;  // key path of the fields, for error texts
 };
 
-nlohmann::json ExpandTemplateRef(const nlohmann::json& node, int depth);
+// A template that cannot be built; caught by Instantiate, which logs it and returns null.
+struct TemplateError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
-GameObject* Build(const nlohmann::json& node, Transform* parent, GameObject* scope,
-                  std::vector<PendingFields>& pending, std::deque<nlohmann::json>& keep, int depth) {
-    if (depth > 32) throw std::runtime_error("templates nest too deep");
-    if (node.contains("template")) {
-        keep.push_back(ExpandTemplateRef(node, depth));
-        return Build(keep.back(), parent, nullptr, pending, keep, depth + 1);
-    }
-    GameObject* go = World::Get().CreateGameObject(node.value("name", std::string("GameObject")));
-    if (parent) go->transform()->SetParent(parent, false);
-    if (!scope) scope = go;
-    go->SetTag(node.value("tag", std::string("Untagged")));
-    go->SetLayer(node.value("layer", 0));
-    Transform* t = go->transform();
-    if (node.contains("position")) t->SetLocalPosition(node["position"].get<Vector3>());
-    if (node.contains("rotation")) t->SetLocalEulerAngles(node["rotation"].get<Vector3>());
-    if (node.contains("scale")) t->SetLocalScale(node["scale"].get<Vector3>());
-    // Inactive until the whole tree is built, so nothing wakes half-made.
-    go->SetActiveFlagOnly(false);
-    if (node.contains("components")) {
-        for (const auto& c : node["components"]) {
-            std::string typeName = c.at("type").get<std::string>();
-            const auto* type = ComponentRegistry::Find(typeName);
-            if (!type || !type->create) throw std::runtime_error("unknown component type " + typeName);
-            Component* comp = go->AttachDeferred(type->create());
-            if (c.contains("enabled")) comp->SetEnabledFlagOnly(c["enabled"].get<bool>());
-            if (c.contains("fields")) pending.push_back({scope, comp, type, &c["fields"]});
-        }
-    }
-    if (node.contains("children"))
-        for (const auto& child : node["children"]) Build(child, t, scope, pending, keep, depth + 1);
-    return go;
+struct BuildState {
+    std::string where;
+    std::vector<PendingFields> pending;
+    std::deque<nlohmann::json> keep;  // expanded template references the pending fields point into
+    std::vector<std::pair<GameObject*, bool>> active;  // tree order, root first
+};
+
+void Check(const JsonFields& f) {
+    if (!f.ok()) throw TemplateError(f.error());
 }
 
-nlohmann::json ExpandTemplateRef(const nlohmann::json& node, int depth) {
-    std::string path = node["template"].get<std::string>();
+nlohmann::json ExpandTemplateRef(const nlohmann::json& node, const std::string& at, const BuildState& st) {
+    JsonFields f(st.where, at);
+    std::string path;
+    f.Require(node, "template", path);
+    Check(f);
     auto text = BuiltinResources::Load(path);
-    if (!text) throw std::runtime_error("template not found: " + path);
-    nlohmann::json base = nlohmann::json::parse(*text);
+    if (!text) throw TemplateError(st.where + ": template not found: " + path);
+    nlohmann::json base = nlohmann::json::parse(*text, nullptr, false);
+    if (!base.is_object()) throw TemplateError(st.where + ": template " + path + " is not a JSON object");
     for (auto it = node.begin(); it != node.end(); ++it)
         if (it.key() != "template") base[it.key()] = it.value();
     return base;
 }
 
-void SetActiveFlags(GameObject* go, const nlohmann::json& node, std::vector<std::pair<GameObject*, bool>>& out) {
-    out.push_back({go, node.value("active", true)});
+// `at` is the node's key path ("children[1]."), used in error texts only.
+GameObject* Build(const nlohmann::json& node, Transform* parent, GameObject* scope, const std::string& at,
+                  BuildState& st, int depth) {
+    if (depth > 32) throw TemplateError(st.where + ": templates nest too deep");
+    {
+        JsonFields f(st.where);
+        (void)f.IsObject(node, at.empty() ? "root" : at.substr(0, at.size() - 1));
+        Check(f);
+    }
+    if (node.contains("template")) {
+        st.keep.push_back(ExpandTemplateRef(node, at, st));
+        return Build(st.keep.back(), parent, nullptr, at, st, depth + 1);
+    }
+    std::string name = "GameObject", tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    std::optional<Vector3> position, rotation, scale;
+    const nlohmann::json* components = nullptr;
+    const nlohmann::json* children = nullptr;
+    // Every member is checked before the object exists.
+    {
+        JsonFields f(st.where, at);
+        f.Get(node, "name", name).Get(node, "tag", tag).Get(node, "layer", layer).Get(node, "active", active);
+        for (auto [k, out] : {std::pair{"position", &position}, {"rotation", &rotation}, {"scale", &scale}}) {
+            Vector3 v;
+            if (node.contains(k) && f.Get(node, k, v).ok()) *out = v;
+        }
+        components = f.Array(node, "components");
+        children = f.Array(node, "children");
+        Check(f);
+    }
+    GameObject* go = World::Get().CreateGameObject(name);
+    if (parent) go->transform()->SetParent(parent, false);
+    if (!scope) scope = go;
+    go->SetTag(tag);
+    go->SetLayer(layer);
+    Transform* t = go->transform();
+    if (position) t->SetLocalPosition(*position);
+    if (rotation) t->SetLocalEulerAngles(*rotation);
+    if (scale) t->SetLocalScale(*scale);
+    // Inactive until the whole tree is built, so nothing wakes half-made.
+    go->SetActiveFlagOnly(false);
+    st.active.push_back({go, active});
+    if (components) {
+        size_t i = 0;
+        for (const auto& c : *components) {
+            const std::string ck = at + "components[" + std::to_string(i++) + "]";
+            JsonFields f(st.where, ck + ".");
+            std::string typeName;
+            bool enabled = true;
+            const nlohmann::json* fields = nullptr;
+            if (JsonFields(st.where).IsObject(c, ck)) {
+                f.Require(c, "type", typeName).Get(c, "enabled", enabled);
+                fields = f.Object(c, "fields");
+            } else {
+                f.Fail("", "must be an object");
+            }
+            Check(f);
+            const auto* type = ComponentRegistry::Find(typeName);
+            if (!type || !type->create) throw TemplateError(st.where + ": unknown component type " + typeName);
+            Component* comp = go->AttachDeferred(type->create());
+            if (c.contains("enabled")) comp->SetEnabledFlagOnly(enabled);
+            if (fields) st.pending.push_back({scope, comp, type, fields, ck + ".fields."});
+        }
+    }
+    if (children) {
+        size_t i = 0;
+        for (const auto& child : *children)
+            Build(child, t, scope, at + "children[" + std::to_string(i++) + "].", st, depth + 1);
+    }
+    return go;
 }
 
-void CollectActive(GameObject* go, const nlohmann::json& node, std::vector<std::pair<GameObject*, bool>>& out,
-                   std::deque<nlohmann::json>& keep) {
-    const nlohmann::json* n = &node;
-    if (node.contains("template")) {
-        keep.push_back(ExpandTemplateRef(node, 0));
-        n = &keep.back();
-    }
-    SetActiveFlags(go, *n, out);
-    if (n->contains("children")) {
-        const auto& kids = (*n)["children"];
-        auto& children = go->transform()->children();
-        for (size_t i = 0; i < kids.size() && i < children.size(); ++i)
-            CollectActive(children[i]->gameObject(), kids[i], out, keep);
+void SetFields(const PendingFields& p, const std::string& where) {
+    TemplateRefs refs(p.scope);
+    auto fields = ComponentRegistry::AllFields(*p.type);
+    for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+        const ComponentRegistry::Field* field = nullptr;
+        for (const auto* f : fields)
+            if (!field && f->name == it.key()) field = f;
+        if (!field) {
+            Log::Warning("template field " + p.type->name + "." + it.key() + " is unknown");
+            continue;
+        }
+        try {
+            field->read(*p.component, it.value(), refs);
+        } catch (const nlohmann::json::exception& e) {
+            // The field readers use the library's typed access; name the key it failed on.
+            throw TemplateError(where + ": \"" + p.at + it.key() + "\" has the wrong type for " + p.type->name +
+                                "." + it.key() + " (" + e.what() + ")");
+        }
     }
 }
 
 }  // namespace
 
-GameObject* ObjectTemplate::Instantiate(const nlohmann::json& tmpl, Transform* parent) {
-    std::vector<PendingFields> pending;
-    std::deque<nlohmann::json> keep;
+GameObject* ObjectTemplate::Instantiate(const nlohmann::json& tmpl, Transform* parent, std::string_view source) {
+    BuildState st{source.empty() ? std::string("template") : std::string(source), {}, {}, {}};
     GameObject* root = nullptr;
     try {
-        root = Build(tmpl, nullptr, nullptr, pending, keep, 0);
-        for (auto& p : pending) {
-            TemplateRefs refs(p.scope);
-            auto fields = ComponentRegistry::AllFields(*p.type);
-            for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
-                bool found = false;
-                for (const auto* f : fields)
-                    if (f->name == it.key()) {
-                        f->read(*p.component, it.value(), refs);
-                        found = true;
-                        break;
-                    }
-                if (!found) Log::Warning("template field " + p.type->name + "." + it.key() + " is unknown");
-            }
-        }
+        root = Build(tmpl, nullptr, nullptr, "", st, 0);
+        for (const auto& p : st.pending) SetFields(p, st.where);
     } catch (const std::exception& e) {
         Log::Error(std::string("bad object template: ") + e.what());
-        if (root) World::Get().DestroyImmediate(root);
+        // The first object made is the root, also when building stopped half-way.
+        if (!st.active.empty()) World::Get().DestroyImmediate(st.active.front().first);
         return nullptr;
     }
-    std::vector<std::pair<GameObject*, bool>> flags;
-    std::deque<nlohmann::json> keep2;
-    CollectActive(root, tmpl, flags, keep2);
     if (parent) root->transform()->SetParent(parent, false);
     // Children's own flags first (they are not yet under an active root), then the root wakes all.
+    auto& flags = st.active;
     for (size_t i = flags.size(); i-- > 1;) flags[i].first->SetActiveFlagOnly(flags[i].second);
     Ref<GameObject> ref(root);
     if (flags[0].second) root->SetActive(true);
     return ref.Get();
+}
+
+GameObject* ObjectTemplate::InstantiateText(std::string_view text, std::string_view source, Transform* parent) {
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        Log::Error("template is not valid JSON: " + std::string(source));
+        return nullptr;
+    }
+    return Instantiate(json, parent, source);
 }
 
 GameObject* ObjectTemplate::InstantiateResource(std::string_view resourcePath, Transform* parent) {
@@ -131,12 +189,7 @@ GameObject* ObjectTemplate::InstantiateResource(std::string_view resourcePath, T
         Log::Error("template not found: " + std::string(resourcePath));
         return nullptr;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        Log::Error("template is not valid JSON: " + std::string(resourcePath));
-        return nullptr;
-    }
-    return Instantiate(json, parent);
+    return InstantiateText(*text, resourcePath, parent);
 }
 
 namespace {

@@ -19,8 +19,12 @@ class Transform;
 class ObjectTemplate {
 public:
     // Builds the tree, sets every field, then wakes the components (Awake sees its fields).
-    // Null with an error log line when the template is malformed.
-    static GameObject* Instantiate(const nlohmann::json& tmpl, Transform* parent = nullptr);
+    // Null with one error log line naming `source` and the key when the template is malformed;
+    // nothing of it is left in the world then.
+    static GameObject* Instantiate(const nlohmann::json& tmpl, Transform* parent = nullptr,
+                                   std::string_view source = {});
+    // From JSON text; what does not parse is the same one error line naming `source`.
+    static GameObject* InstantiateText(std::string_view text, std::string_view source, Transform* parent = nullptr);
     // From a built-in resource path.
     static GameObject* InstantiateResource(std::string_view resourcePath, Transform* parent = nullptr);
     // Deep copy of a live object through its serialised form.

@@ -6,6 +6,7 @@
 
 #include "engine/core/builtin_resources.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_access.h"
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
 #include "engine/core/world.h"
@@ -50,13 +51,23 @@ void SceneManager::Apply(const std::string& name) {
         Log::Error("Scene '" + name + "' is not valid JSON");
         return;
     }
+    JsonFields fields(*path);
+    const nlohmann::json* objects = fields.Array(json, "objects");
+    if (!fields.ok()) {
+        Log::Error("Scene '" + name + "' cannot be loaded: " + fields.error());
+        return;
+    }
     auto& world = World::Get();
     for (GameObject* root : world.RootObjects())
         if (!root->keepOnLoad()) world.DestroyImmediate(root);
     S().active = name;
     ++S().loads;
-    if (json.contains("objects"))
-        for (const auto& node : json["objects"]) ObjectTemplate::Instantiate(node);
+    // A malformed object is logged with its key and left out; the rest of the scene loads.
+    if (objects) {
+        size_t i = 0;
+        for (const auto& node : *objects)
+            ObjectTemplate::Instantiate(node, nullptr, *path + ": objects[" + std::to_string(i++) + "]");
+    }
     auto listeners = S().listeners;
     for (auto& [id, fn] : listeners) fn(name);
 }

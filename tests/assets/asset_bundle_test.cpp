@@ -233,8 +233,15 @@ TEST_F(AssetBundleTest, MalformedManifestsAreRefused) {
     struct Case {
         const char* name;
         const char* manifest;
+        const char* error = "";  // a part of the reason, which names the bundle's path
     };
     const Case cases[] = {
+        {"format not a number", R"({"format": "2"})", "bundle.json: \"format\" must be an integer, not a string"},
+        {"format with a fraction", R"({"format": 1.5})", "\"format\" must be an integer"},
+        {"name not a string", R"({"name": 3})", "\"name\" must be a string"},
+        {"kind not a string", R"({"kind": ["assets"]})", "\"kind\" must be a string, not an array"},
+        {"keys not a string", R"({"keys": 7})", "\"keys\" must be a string"},
+        {"dependencies not a list", R"({"dependencies": "ui_a"})", "\"dependencies\" must be an array"},
         {"not an object", "[1]"},
         {"assets not a list", R"({"assets": {}})"},
         {"unknown type", R"({"assets": [{"name": "a", "type": "movie", "entry": "a.txt"}]})"},
@@ -252,7 +259,17 @@ TEST_F(AssetBundleTest, MalformedManifestsAreRefused) {
         std::string error;
         EXPECT_FALSE(AssetBundle::LoadFromFile(path, &error));
         EXPECT_FALSE(error.empty());
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        if (*c.error) {
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+        }
+        std::string fromMemory;
+        EXPECT_FALSE(AssetBundle::LoadFromMemory(ReadFile(path), path, &fromMemory));
+        EXPECT_EQ(fromMemory, error) << "both entries check alike";
     }
+    std::string fromMemory;
+    EXPECT_FALSE(AssetBundle::LoadFromMemory("", "none", &fromMemory));
+    EXPECT_EQ(fromMemory, "not a readable ZIP file: none");
     std::string error;
     EXPECT_FALSE(AssetBundle::LoadFromFile(dir / "missing", &error));
 }

@@ -155,6 +155,7 @@ protected:
     void SetUp() override {
         AudioTest::SetUp();
         WriteFile(app / "Sound/bg_main.wav", MakeSilentWav(1, 8000, 800));
+        WriteFile(app / "Sound/bg.wav", MakeSilentWav(1, 8000, 400));
         WriteFile(app / "Sound/click.wav", MakeSilentWav(1, 8000, 80));
         ASSERT_TRUE(BuiltinResources::Mount(app.str()));
         sm = GameObject::Find("GameManager")->AddComponent<SoundManager>();
@@ -196,6 +197,18 @@ TEST_F(SoundManagerTest, BackgroundSoundStartsOnceAndStops) {
     EXPECT_FALSE(sm->audio->clip);
     EXPECT_FALSE(sm->audio->isPlaying());
     EXPECT_EQ(memoryClears, clears + 1);
+}
+
+TEST_F(SoundManagerTest, BackgroundSoundWhoseNameContainsThePlayingOneStillStarts) {
+    sm->PlayBacksound("Sound/bg", true);
+    ASSERT_TRUE(sm->audio->clip);
+    sm->PlayBacksound("Sound/bg_main", true);
+    ASSERT_TRUE(sm->audio->clip);
+    EXPECT_EQ(sm->audio->clip, sm->LoadAudioClip("Sound/bg_main"));
+    EXPECT_TRUE(sm->audio->isPlaying());
+    EXPECT_EQ(sm->audio->history().size(), 2u);
+    sm->PlayBacksound("Sound/bg", true);
+    EXPECT_EQ(sm->audio->clip, sm->LoadAudioClip("Sound/bg")) << "a shorter name is another clip too";
 }
 
 }  // namespace

@@ -131,6 +131,62 @@ TEST_F(ObjectTest, SceneLoadKeepsOnlyObjectsMarkedToSurvive) {
     EXPECT_TRUE(log.ContainsPart("Scene 'nowhere'"));
 }
 
+TEST_F(ObjectTest, MalformedTemplateIsOneErrorNamingTheKeyAndLeavesNothing) {
+    ComponentRegistry::Register<Probe>().field("value", &Probe::value);
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* error;  // the end of the one error line
+    };
+    const Case cases[] = {
+        {"active a string", R"({"name": "a", "active": "yes"})", "\"active\" must be a boolean, not a string"},
+        {"child active a number", R"({"children": [{"name": "c"}, {"active": 1}]})",
+         "\"children[1].active\" must be a boolean, not an integer"},
+        {"deep child", R"({"children": [{"children": [{"active": null}]}]})",
+         "\"children[0].children[0].active\" must be a boolean, not null"},
+        {"name a number", R"({"name": 5})", "\"name\" must be a string, not an integer"},
+        {"layer with a fraction", R"({"layer": 1.5})", "\"layer\" must be an integer, not a number with a fraction"},
+        {"position a string", R"({"position": "up"})", "\"position\" does not have the expected shape (it is a string)"},
+        {"children an object", R"({"children": {"a": 1}})", "\"children\" must be an array, not an object"},
+        {"child a string", R"({"children": ["c"]})", "\"children[0]\" must be an object, not a string"},
+        {"component without type", R"({"components": [{}]})", "\"components[0].type\" is missing"},
+        {"component enabled a string", R"({"components": [{"type": "Probe", "enabled": "no"}]})",
+         "\"components[0].enabled\" must be a boolean, not a string"},
+        {"component field of the wrong type", R"({"components": [{"type": "Probe", "fields": {"value": "x"}}]})",
+         "\"components[0].fields.value\" has the wrong type"},
+        {"root not an object", R"([1, 2])", "\"root\" must be an object, not an array"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t objects = World::Get().objects().size();
+        LogCapture log;
+        EXPECT_EQ(ObjectTemplate::Instantiate(nlohmann::json::parse(c.json), nullptr, "t.json"), nullptr);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string line = log.Lines()[0].text;
+        EXPECT_EQ(line.rfind("bad object template: t.json: ", 0), 0u) << line;
+        EXPECT_NE(line.find(c.error), std::string::npos) << line;
+        EXPECT_EQ(World::Get().objects().size(), objects) << "nothing half-built is left";
+    }
+}
+
+TEST_F(ObjectTest, SceneWithAMalformedObjectLoadsTheRest) {
+    test::TempDir dir;
+    test::WriteFile(dir / "Scenes/main.scene.json", R"({"objects": [{"name": "bad", "active": "no"}, {"name": "good"}]})");
+    test::WriteFile(dir / "Scenes/broken.scene.json", R"({"objects": {"name": "x"}})");
+    ASSERT_TRUE(BuiltinResources::Mount(dir.str()));
+    LogCapture log;
+    SceneManager::LoadScene("main");
+    EXPECT_NE(GameObject::Find("good"), nullptr);
+    EXPECT_EQ(GameObject::Find("bad"), nullptr);
+    EXPECT_TRUE(log.ContainsPart("Scenes/main: objects[0]: \"active\" must be a boolean, not a string"));
+    log.Clear();
+    const int loads = SceneManager::LoadCount();
+    SceneManager::LoadScene("broken");
+    EXPECT_EQ(SceneManager::LoadCount(), loads);
+    EXPECT_NE(GameObject::Find("good"), nullptr) << "a scene that cannot load leaves the current one";
+    EXPECT_TRUE(log.ContainsPart("\"objects\" must be an array, not an object"));
+}
+
 TEST_F(ObjectTest, TemplatesSetFieldsBeforeAwakeAndCopiesAreDeep) {
     ComponentRegistry::Register<Probe>()
         .field("value", &Probe::value)

@@ -112,6 +112,49 @@ TEST_F(AutoResourcePoolTest, DependenciesLoadFirstIntoTheSameSet) {
     EXPECT_FALSE(pool().CacheMemoryResideRes().contains("atlas_a"));
 }
 
+TEST_F(AutoResourcePoolTest, DependencyCycleFailsTheLoadWithOneLineNamingTheChain) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::vector<std::string>> deps;  // edits of the packed table
+        const char* line;  // the one error line, or "" for a healthy table
+    };
+    const Case cases[] = {
+        {"itself", {{"ui_a", {"ui_a"}}}, "assetbundle name = ui_a: dependency cycle ui_a -> ui_a"},
+        {"back and forth", {{"ui_a", {"ui_b"}}, {"ui_b", {"UI_A"}}},
+         "assetbundle name = ui_b: dependency cycle ui_a -> ui_b -> ui_a"},
+        {"below the first", {{"ui_a", {"ui_b"}}, {"ui_b", {"ui_c"}}, {"ui_c", {"ui_b"}}},
+         "assetbundle name = ui_c: dependency cycle ui_b -> ui_c -> ui_b"},
+        {"diamond is no cycle", {{"ui_a", {"ui_b", "ui_c"}}, {"ui_b", {"ui_c"}}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* n : {"UI_A", "UI_B", "UI_C"})
+            Bundle(n, {{std::string(n) + "Panel.json", Template(std::string(n) + "Panel")}});
+        Pack();
+        EditTable([&](nlohmann::json& t) {
+            for (const auto& [bundle, deps] : c.deps) t["ResInfo"][bundle]["DependenciesAsset"] = deps;
+        });
+        pool().initialize();
+        for (auto& [name, data] : pool().CacheMemoryResideRes()) data->UnLoadBundle(true);
+        pool().CacheMemoryResideRes().clear();
+        LogCapture log;
+        GameObject* panel = pool().GetUIPrefab("UI_A");
+        if (*c.line) {
+            EXPECT_FALSE(panel);
+            EXPECT_EQ(log.Count(c.line), 1u);
+            EXPECT_EQ(log.Lines().size(), 1u);
+            EXPECT_FALSE(pool().CacheMemoryResideRes().contains("ui_a"));
+        } else {
+            EXPECT_TRUE(panel);
+            EXPECT_TRUE(log.Lines().empty());
+            EXPECT_EQ(pool().CacheMemoryResideRes().size(), 3u);
+        }
+        log.Clear();
+        (void)pool().GetUIPrefab("UI_A");
+        EXPECT_EQ(log.Lines().size(), *c.line ? 1u : 0u) << "the next load starts with a clean chain";
+    }
+}
+
 TEST_F(AutoResourcePoolTest, FightSetRecordsOnlyBundlesFirstLoadedDuringTheFight) {
     for (const char* n : {"Before", "During", "Resident"}) Bundle(n, {{std::string(n) + ".png", Png(2, 2)}});
     Pack();

@@ -269,9 +269,7 @@ TEST_F(UnZipTest, FailedArchiveIsReportedAndKept) {
         {"missing", [](const std::string&) {}, false},
         {"wrong password", [](const std::string& p) { MakeArchive(p, {{"x.txt", "x"}}, "other"); }, true},
         {"not a zip", [](const std::string& p) { test::WriteFile(p, "garbage"); }, true},
-        {"escaping entry",
-         [](const std::string& p) { MakeArchive(p, {{"../escaped.txt", "x"}}, std::string(ArchivePassword::kDefault)); },
-         true},
+        {"empty file", [](const std::string& p) { test::WriteFile(p, ""); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,9 +285,28 @@ TEST_F(UnZipTest, FailedArchiveIsReportedAndKept) {
         EXPECT_EQ(o.failed, std::vector<std::string>{"bad.zip"});
         EXPECT_EQ(fs::exists(root + "bad.zip"), c.kept);
         EXPECT_TRUE(log.ContainsPart("[ZipUtility.UnzipFile]: " + root + "bad.zip"));
-        EXPECT_FALSE(fs::exists(dir / "escaped.txt"));
         fs::remove(root + "bad.zip");
     }
+}
+
+TEST_F(UnZipTest, EscapingEntryIsSkippedAndTheRunFinishes) {
+    // Refusing the whole archive would fail every later start the same way.
+    const std::string password(ArchivePassword::kDefault);
+    MakeArchive(root + "pack.zip", {{"../escaped.txt", "x"}, {"lua/a.lua", "A"}, {"lua/deep/b.lua", "B"}}, password);
+    LogCapture log;
+    Observer o;
+    UnZipManager::UnZip({"pack.zip"}, o.onProgress(), o.onFinish(), o.onFail());
+    ASSERT_TRUE(WaitFor([&] { return o.ended(); }));
+    UnZipManager::Shutdown();
+    EXPECT_EQ(o.finished, 1);
+    EXPECT_EQ(o.failedCalls, 0);
+    EXPECT_FALSE(fs::exists(dir / "escaped.txt"));
+    EXPECT_FALSE(fs::exists(root + "../escaped.txt"));
+    EXPECT_EQ(test::ReadFile(root + "lua/deep/b.lua"), "B") << "folders made without folder entries";
+    EXPECT_FALSE(fs::exists(root + "pack.zip"));
+    EXPECT_EQ(log.Count("[ZipUtility.UnzipFile]: " + root + "pack.zip: ../escaped.txt: the entry lies outside " +
+                        root + ", skipped"),
+              1u);
 }
 
 TEST_F(UnZipTest, ArchiveNamesStayInTheDataFolder) {

@@ -46,12 +46,13 @@ TEST_F(UpZipStructTest, EntryNames) {
          {{"a/b/c.txt", "C"}, {"top.txt", "T"}}, {}},
         {"leading slashes dropped", {{"/top.txt", "T"}, {"//lib/", ""}, {"//lib/x.txt", "X"}}, true,
          {{"top.txt", "T"}, {"lib/x.txt", "X"}}, {}},
-        {"parent folder escape refused, nothing written", {{"ok.txt", "K"}, {"../evil.txt", "E"}}, false, {},
-         {"out/ok.txt", "evil.txt"}},
-        {"escape after descending refused", {{"sub/", ""}, {"sub/../../evil.txt", "E"}}, false, {},
-         {"out/sub", "evil.txt"}},
-        {"backslash escape refused", {{"..\\evil.txt", "E"}}, false, {}, {"evil.txt", "out/..\\evil.txt"}},
-        {"file without its folder fails", {{"missing/f.txt", "F"}}, false, {}, {"out/missing"}},
+        {"parent folder escape skipped, the rest written", {{"ok.txt", "K"}, {"../evil.txt", "E"}, {"z.txt", "Z"}},
+         true, {{"ok.txt", "K"}, {"z.txt", "Z"}}, {"evil.txt"}},
+        {"escape after descending skipped", {{"sub/", ""}, {"sub/../../evil.txt", "E"}}, true, {}, {"evil.txt"}},
+        {"backslash escape skipped", {{"..\\evil.txt", "E"}}, true, {}, {"evil.txt", "out/..\\evil.txt"}},
+        {"files without folder entries", {{"missing/f.txt", "F"}, {"a/b/c/d.txt", "D"}}, true,
+         {{"missing/f.txt", "F"}, {"a/b/c/d.txt", "D"}}, {}},
+        {"a file where a folder is needed", {{"x", "file"}, {"x/y.txt", "Y"}}, false, {{"x", "file"}}, {"out/x/y.txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,11 +71,44 @@ TEST_F(UpZipStructTest, EntryNames) {
     }
 }
 
-TEST_F(UpZipStructTest, RefusedEntryIsLoggedByName) {
-    MakeArchive(archive(), {{"../evil.txt", "E"}});
-    EXPECT_FALSE(UpZipStruct::UnzipFile(archive(), out(), "", nullptr, 0));
+TEST_F(UpZipStructTest, SkippedEntryIsLoggedByName) {
+    MakeArchive(archive(), {{"../evil.txt", "E"}, {"good.txt", "G"}});
+    EXPECT_TRUE(UpZipStruct::UnzipFile(archive(), out(), "", nullptr, 0));
     EXPECT_TRUE(log.Contains(std::string(kTag) + archive() + ": ../evil.txt: the entry lies outside " + out() +
-                             ", refused"));
+                             ", skipped"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(test::ReadFile(out() + "/good.txt"), "G");
+}
+
+TEST_F(UpZipStructTest, DamagedHeadersFailTheArchiveNamingIt) {
+    struct Case {
+        const char* name;
+        size_t localOffset, centralOffset;
+        std::string bytes;
+        const char* error;  // the end of the one error line
+    };
+    const Case cases[] = {
+        {"wrong CRC", 14, 16, std::string("\x01\x02\x03\x04", 4), ": data.bin: CRC error"},
+        // libzip 1.7 leaks the entry's source when asked to open this; it must never be asked.
+        {"strong encryption flag", 6, 8, std::string("\x41\x00", 2),
+         ": data.bin: the entry's encryption method is not supported"},
+        {"local header disagrees", 22, std::string::npos, std::string("\xff\xff\xff\x7f", 4),
+         ": Zip archive inconsistent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(out());
+        log.Clear();
+        MakeArchive(archive(), {{"data.bin", test::Pattern(3000)}}, "right");
+        test::PatchFirstEntry(archive(), c.localOffset, c.centralOffset, c.bytes);
+        Progress progress;
+        EXPECT_FALSE(UpZipStruct::UnzipFile(archive(), out(), "right", progress.action(), 0));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string line = log.Lines()[0].text;
+        EXPECT_EQ(line.rfind(std::string(kTag) + archive(), 0), 0u) << line;
+        EXPECT_TRUE(line.ends_with(c.error)) << line;
+        EXPECT_FALSE(fs::exists(out() + "/data.bin"));
+    }
 }
 
 TEST_F(UpZipStructTest, PasswordsAndDamage) {
@@ -125,8 +159,10 @@ TEST_F(UpZipStructTest, NotAnArchive) {
         std::string output;
     };
     test::WriteFile(dir / "junk.zip", "this is not a zip archive at all");
+    test::WriteFile(dir / "empty.zip", "");
     const Case cases[] = {
         {"missing file", dir / "none.zip", out()},
+        {"empty file", dir / "empty.zip", out()},
         {"not a zip", dir / "junk.zip", out()},
         {"empty path", "", out()},
         {"empty output", dir / "junk.zip", ""},
@@ -138,6 +174,8 @@ TEST_F(UpZipStructTest, NotAnArchive) {
         ASSERT_EQ(progress.calls.size(), 1u);
         EXPECT_EQ(progress.calls[0], std::make_pair(1.0, 2));
     }
+    EXPECT_TRUE(log.Contains(std::string(kTag) + (dir / "empty.zip") +
+                             ": the archive is empty (0 bytes), not a ZIP archive"));
     Progress progress;
     EXPECT_FALSE(UpZipStruct::UnzipFile(static_cast<std::istream*>(nullptr), out(), "", progress.action(), 3));
     EXPECT_EQ(progress.calls, (std::vector<std::pair<double, int>>{{1.0, 3}}));

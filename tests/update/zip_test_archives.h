@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -28,6 +30,28 @@ inline void MakeArchive(const std::string& path, const std::vector<std::pair<std
         }
     }
     ASSERT_TRUE(zip->Close());
+}
+
+// Overwrites a field of the first entry's headers in place, in the local header (at
+// `localOffset`) and in the central directory (at `centralOffset`), as a damaged or hostile
+// archive would carry it; a `centralOffset` of npos leaves the directory as it is. Offsets as
+// the ZIP format gives them: flags 6/8, CRC 14/16,
+// uncompressed size 22/24.
+inline void PatchFirstEntry(const std::string& path, size_t localOffset, size_t centralOffset,
+                            const std::string& bytes) {
+    std::string zip;
+    {
+        std::ifstream in(path, std::ios::binary);
+        zip.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t central = zip.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    zip.replace(localOffset, bytes.size(), bytes);
+    if (centralOffset != std::string::npos) {
+        ASSERT_LE(central + centralOffset + bytes.size(), zip.size());
+        zip.replace(central + centralOffset, bytes.size(), bytes);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << zip;
 }
 
 // Bytes that deflate somewhat, like real content.

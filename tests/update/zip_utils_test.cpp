@@ -162,8 +162,7 @@ TEST_F(ZipUtilsTest, UnzipFailures) {
         std::string notWritten;
     };
     const Case cases[] = {
-        {"file entry without its folder", {{"f/x.txt", "x"}}, "", "u/f"},
-        {"escaping entry", {{"ok.txt", "k"}, {"../../evil.txt", "e"}}, "", "u/ok.txt"},
+        {"a file where a folder is needed", {{"f", "x"}, {"f/x.txt", "x"}}, "", "u/f/x.txt"},
         {"wrong password", {{"w.txt", "w"}}, "nope", "u/w.txt"},
     };
     for (const auto& c : cases) {
@@ -177,11 +176,24 @@ TEST_F(ZipUtilsTest, UnzipFailures) {
         EXPECT_TRUE(log.ContainsPart("[ZipUtility.UnzipFile]: "));
         EXPECT_FALSE(fs::exists(dir.path / c.notWritten));
     }
-    EXPECT_FALSE(fs::exists(dir.path.parent_path() / "evil.txt"));
     Recorder r;
     EXPECT_FALSE(ZipUtils::UnzipFile(static_cast<std::istream*>(nullptr), dir / "u", "", &r));
     EXPECT_FALSE(ZipUtils::UnzipFile(zip(), "", "", &r));
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"finished false", "finished false"}));
+    test::WriteFile(zip(), "");
+    EXPECT_FALSE(ZipUtils::UnzipFile(zip(), dir / "u", "", &r));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"finished false", "finished false", "finished false"}));
+}
+
+TEST_F(ZipUtilsTest, UnzipSkipsEscapingEntriesAndMakesMissingFolders) {
+    test::MakeArchive(zip(), {{"ok.txt", "k"}, {"../../evil.txt", "e"}, {"f/g/x.txt", "x"}});
+    Recorder r;
+    EXPECT_TRUE(ZipUtils::UnzipFile(zip(), dir / "u", "", &r));
+    EXPECT_EQ(r.calls.back(), "finished true");
+    EXPECT_EQ(test::ReadFile(dir / "u/ok.txt"), "k");
+    EXPECT_EQ(test::ReadFile(dir / "u/f/g/x.txt"), "x");
+    EXPECT_FALSE(fs::exists(dir.path.parent_path() / "evil.txt"));
+    EXPECT_TRUE(log.Contains("[ZipUtility.UnzipFile]: " + zip() + ": ../../evil.txt: the entry lies outside " +
+                             (dir / "u") + ", skipped"));
 }
 
 TEST_F(ZipUtilsTest, UnzipSkipsRefusedAndReadsEveryForm) {
