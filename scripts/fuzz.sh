@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang into build/fuzz and runs each for SECONDS (default 30)
-# on its corpus, starting from the seeds in fuzz/corpus/<target>/. New inputs go to
+# Builds the libFuzzer targets with clang into build/fuzz and runs each for SECONDS (default 30),
+# QUENDRA_JOBS of them at a time, on its corpus, starting from the seeds in fuzz/corpus/<target>/. New inputs go to
 # build/fuzz/corpus/<target>/, crashes to build/fuzz/crashes/<target>/.
 #
 # Targets and what they feed:
@@ -34,16 +34,28 @@ CXX=clang++ CC=clang cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 build_targets=()
 for t in "${targets[@]}"; do build_targets+=(--target "fuzz_$t"); done
 cmake --build build/fuzz -j "${QUENDRA_JOBS:-$(nproc)}" "${build_targets[@]}" || exit 1
+# Targets run side by side, as many at a time as build jobs: each is one process on one core.
+parallel="${QUENDRA_JOBS:-$(nproc)}"
+run() {
+  local t="$1" corpus="build/fuzz/corpus/$1" crashes="build/fuzz/crashes/$1"
+  # Only this run's failures are listed below.
+  rm -rf "$crashes" "build/fuzz/$t.failed"
+  mkdir -p "$corpus" "$crashes"
+  # A run that allocates past 2 GiB or spends 10 s on one input counts as failed too.
+  "build/fuzz/bin/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$crashes/" "$corpus" "fuzz/corpus/$t" >"build/fuzz/$t.log" 2>&1 || touch "build/fuzz/$t.failed"
+}
+for t in "${targets[@]}"; do
+  while (( $(jobs -rp | wc -l) >= parallel )); do wait -n || true; done
+  echo "fuzz.sh: $t for ${seconds}s"
+  run "$t" &
+done
+wait
 status=0
 for t in "${targets[@]}"; do
-  corpus="build/fuzz/corpus/$t" crashes="build/fuzz/crashes/$t"
-  mkdir -p "$corpus" "$crashes"
-  echo "fuzz.sh: $t for ${seconds}s"
-  # A run that allocates past 2 GiB or spends 10 s on one input counts as failed too.
-  if ! "build/fuzz/bin/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-      -artifact_prefix="$crashes/" "$corpus" "fuzz/corpus/$t" >"build/fuzz/$t.log" 2>&1; then
+  if [[ -e "build/fuzz/$t.failed" ]]; then
     echo "fuzz.sh: $t failed; log build/fuzz/$t.log, input(s):" >&2
-    ls -1 "$crashes"/* 2>/dev/null | sed 's/^/  /' >&2 || true
+    ls -1 "build/fuzz/crashes/$t"/* 2>/dev/null | sed 's/^/  /' >&2 || true
     grep -m1 -E "^(==[0-9]+==ERROR|SUMMARY)" "build/fuzz/$t.log" | sed 's/^/  /' >&2 || true
     status=1
   fi
