@@ -7,13 +7,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/targets.h"
 #include "net/byte_buffer.h"
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+using quendra::fuzz::Check;
 
 // Runs one read; checks the position moved only when it succeeded.
 template <class Op>
@@ -76,7 +75,7 @@ void RoundTrip(FuzzedDataProvider& in) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int quendra::fuzz::FuzzByteBuffer(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     if (in.ConsumeBool()) Reads(in);
     else RoundTrip(in);

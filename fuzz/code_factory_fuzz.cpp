@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "fuzz/targets.h"
 #include "net/code_factory.h"
 
 namespace {
@@ -48,18 +48,9 @@ Reference Decode(const std::vector<std::uint8_t>& s, std::size_t maxBody) {
     return r;
 }
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
-
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    quendra::Log::SetConsoleEnabled(false);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int quendra::fuzz::FuzzCodeFactory(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     // Small limits reach the oversize path with small inputs; 0 means the default.
     std::size_t maxBody = in.ConsumeIntegralInRange<std::size_t>(0, 300);

@@ -27,15 +27,11 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::vector<std::string> lines;
+std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void Notify(const std::string& text) { AppFacade::Instance().SendMessageCommand(NotiConst::UPDATE_MESSAGE, text); }
@@ -91,18 +87,14 @@ Routine GameManager::ExtractResource(LoadingUI* uiPtr) {
     fs::create_directories(dataPath + "data", ec);
     fs::create_directories(dataPath + "Resources", ec);
 
-    std::vector<std::string> lines = ReadLines(dataPath + "zip.txt");
+    // Archive names come from the package: one that would land outside the data folder is refused,
+    // after the ones before it are copied.
+    const auto list = UpdateSupport::ParseZipList(ReadText(dataPath + "zip.txt"), dataPath);
     std::vector<std::string> names;
-    const size_t count = lines.size();
-    for (size_t i = 0; i < count; ++i) {
-        const std::string& line = lines[i];
-        // Archive names come from the package: one that would land outside the data folder is refused.
+    const size_t count = list.lines;
+    for (size_t i = 0; i < list.names.size(); ++i) {
+        const std::string& line = list.names[i];
         auto target = SafePath::Resolve(dataPath, line);
-        if (!target || line.empty()) {
-            Log::Error("zip.txt names an archive outside the data folder: " + SafePath::Printable(line));
-            FailUpdate(ui.Get(), true);
-            co_return;
-        }
         names.push_back(line);
         std::string source = resPath + line;
         Log::Info("正在copy文件:>" + source);
@@ -115,6 +107,11 @@ Routine GameManager::ExtractResource(LoadingUI* uiPtr) {
         }
         if (ui) ui->SetValue(std::min(1.0f, static_cast<float>(i) / static_cast<float>(count) * 0.2f));
         co_await EndOfFrame{};
+    }
+    if (list.refused) {
+        Log::Error("zip.txt names an archive outside the data folder: " + SafePath::Printable(*list.refused));
+        FailUpdate(ui.Get(), true);
+        co_return;
     }
 
     auto run = UpdateSupport::StartUnzip(names, 0.8, 0.2);

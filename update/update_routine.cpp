@@ -170,8 +170,7 @@ Routine GameManager::UpdateResource(LoadingUI* uiPtr) {
             FailUpdate(ui.Get(), false);
             co_return;
         }
-        for (const auto& name : TrimmedLines(req->text()))
-            if (name == targetQuickPath) isquickUpdate = true;
+        isquickUpdate = ListsQuickPack(req->text(), targetQuickPath);
     }
 
     if (isquickUpdate) {
@@ -191,15 +190,13 @@ Routine GameManager::UpdateResource(LoadingUI* uiPtr) {
         }
         std::error_code ec;
         fs::create_directories(dataPath, ec);
-        std::vector<std::string> names;
-        for (const auto& name : TrimmedLines(req->text())) {
-            if (!SafePath::Resolve(dataPath, name)) {
-                Log::Error("quick.txt names an archive outside the data folder: " + SafePath::Printable(name));
-                FailUpdate(ui.Get(), false);
-                co_return;
-            }
-            names.push_back(name);
+        auto list = ParseQuickList(req->text(), dataPath);
+        if (list.refused) {
+            Log::Error("quick.txt names an archive outside the data folder: " + SafePath::Printable(*list.refused));
+            FailUpdate(ui.Get(), false);
+            co_return;
         }
+        std::vector<std::string> names = std::move(list.names);
         ShowInfo(ui, true);
         const size_t n = names.size();
         std::string folder = dataPath.substr(0, dataPath.size() - 1);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <map>
 
+#include "update/safe_path.h"
 #include "update/un_zip_manager.h"
 
 namespace quendra::UpdateSupport {
@@ -103,6 +104,46 @@ FileList ParseFileList(std::string_view text) {
     for (size_t i = 0; i < lines.size(); ++i) list.normalised += (i ? "\n" : "") + lines[i];
     if (!lines.empty() && !text.empty() && text.back() == '\n') list.normalised += "\n";
     return list;
+}
+
+ArchiveList ParseQuickList(std::string_view text, std::string_view dataPath) {
+    ArchiveList list;
+    for (auto& name : TrimmedLines(text)) {
+        ++list.lines;
+        if (!SafePath::Resolve(dataPath, name)) {
+            list.refused = std::move(name);
+            break;
+        }
+        list.names.push_back(std::move(name));
+    }
+    return list;
+}
+
+ArchiveList ParseZipList(std::string_view text, std::string_view dataPath) {
+    ArchiveList list;
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t lf = text.find('\n', start);
+        std::string line(text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
+        start = lf == std::string_view::npos ? text.size() : lf + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    list.lines = lines.size();
+    for (auto& line : lines) {
+        if (line.empty() || !SafePath::Resolve(dataPath, line)) {
+            list.refused = std::move(line);
+            break;
+        }
+        list.names.push_back(std::move(line));
+    }
+    return list;
+}
+
+bool ListsQuickPack(std::string_view text, std::string_view packPath) {
+    for (const auto& name : TrimmedLines(text))
+        if (name == packPath) return true;
+    return false;
 }
 
 std::shared_ptr<UnzipWatch> StartUnzip(const std::vector<std::string>& names, double scale, double offset) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,20 @@ struct FileList {
 // is read), so the installed copy has every path once. A line without a 32-digit hex digest
 // refuses the whole list: nothing it names could be checked.
 FileList ParseFileList(std::string_view text);
+
+// Archive names of a "quick.txt" or "zip.txt", each checked to stay inside the data folder.
+struct ArchiveList {
+    std::vector<std::string> names;       // the accepted names, before any refused one
+    std::optional<std::string> refused;   // the first name that would land outside the data folder
+    std::size_t lines = 0;                // lines read, refused or not (the progress scale)
+};
+// "quick.txt": TrimmedLines, every name resolved under `dataPath`.
+ArchiveList ParseQuickList(std::string_view text, std::string_view dataPath);
+// "zip.txt": lines as a file reader gives them (one CR dropped, a last empty line not counted);
+// an empty line is refused as well, since it names no archive.
+ArchiveList ParseZipList(std::string_view text, std::string_view dataPath);
+// Whether "quickList.txt" lists the quick pack `packPath` on a line of its own.
+bool ListsQuickPack(std::string_view text, std::string_view packPath);
 
 // An unpacking run as the main thread sees it: the pool threads only store into these.
 struct UnzipWatch {

@@ -65,3 +65,52 @@ TEST(FileListTest, LinesWithoutADigestRefuseTheList) {
 
 }  // namespace
 }  // namespace quendra
+
+namespace quendra {
+namespace {
+
+TEST(ArchiveListTest, QuickAndZipLists) {
+    struct Case {
+        const char* name;
+        bool zip;  // "zip.txt" rules, else "quick.txt"
+        std::string text;
+        std::vector<std::string> names;
+        std::optional<std::string> refused;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"quick: trimmed, blank lines skipped", false, " a.zip \r\n\n\tb/c.zip", {"a.zip", "b/c.zip"}, {}, 2},
+        {"quick: a name leaving the folder stops the list", false, "a.zip\n../x.zip\nb.zip", {"a.zip"}, "../x.zip", 2},
+        {"quick: absolute name refused", false, "/etc/x", {}, "/etc/x", 1},
+        {"zip: one CR dropped, no trimming", true, "a.zip\r\n b.zip\n", {"a.zip", " b.zip"}, {}, 2},
+        {"zip: last line without a line feed", true, "a.zip\nb.zip", {"a.zip", "b.zip"}, {}, 2},
+        {"zip: an empty line is refused after the names before it", true, "a.zip\n\nb.zip\n", {"a.zip"}, "", 3},
+        {"zip: a name leaving the folder", true, "a/../../x.zip\n", {}, "a/../../x.zip", 1},
+        {"zip: empty file", true, "", {}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto list = c.zip ? UpdateSupport::ParseZipList(c.text, "/data/")
+                                : UpdateSupport::ParseQuickList(c.text, "/data/");
+        EXPECT_EQ(list.names, c.names);
+        EXPECT_EQ(list.refused, c.refused);
+        EXPECT_EQ(list.lines, c.lines);
+    }
+}
+
+TEST(ArchiveListTest, QuickPackListedOnALineOfItsOwn) {
+    struct Case {
+        std::string text;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"v1\r\n v2 \n", true}, {"v1\nv22\n", false}, {"v1 v2\n", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(UpdateSupport::ListsQuickPack(c.text, "v2"), c.listed);
+    }
+}
+
+}  // namespace
+}  // namespace quendra
