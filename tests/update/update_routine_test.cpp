@@ -53,6 +53,43 @@ TEST_F(UpdateRoutineTest, ExtractionRebuildsTheDataFolderThenUpdates) {
     (void)dataFiles;
 }
 
+// A package the extraction cannot finish: reported, and nothing says the extraction was done, so
+// the next start extracts again.
+TEST_F(UpdateRoutineTest, UnfinishedExtractionRecordsNothingAsDone) {
+    struct Case {
+        const char* name;
+        const char* removed;  // a packaged file taken away ("" none)
+        const char* emptied;  // a packaged archive replaced by 0 bytes ("" none)
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no loader.txt", "loader.txt", "", "cannot copy the packaged file "},
+        {"an archive named in zip.txt is missing", "data_1.zip", "", "cannot copy the packaged file "},
+        {"an empty archive", "", "data_1.zip", "the archive is empty (0 bytes), not a ZIP archive"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        std::filesystem::remove_all(dir.path);
+        std::filesystem::create_directories(dir.path);
+        SetUp();
+        WritePackage(36, {{"data_1.zip", {{"lua/a.bytes", "aaa"}}}}, "");
+        const std::string assets = dir / "app/assets/";
+        if (*c.removed) std::filesystem::remove(assets + c.removed);
+        if (*c.emptied) test::WriteFile(assets + c.emptied, "");
+        Serve({{"version.txt", "36"}});
+        StartManager();
+        LogCapture log;
+        gm->StartOnExtractResource(LoadingUI::Instance());
+        ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }));
+        EXPECT_TRUE(log.ContainsPart(c.line));
+        EXPECT_FALSE(ContentStarted());
+        EXPECT_EQ(Settings::GetInt("ExtractResource"), 1);
+        EXPECT_EQ(GameManager::summary().extractedArchives, 0);
+        EXPECT_TRUE(Requested("version.txt").empty()) << "no update before the extraction is done";
+    }
+}
+
 TEST_F(UpdateRoutineTest, QuickPackNameMatchesDespiteBlankAndCarriageReturn) {
     WriteInstalled(36, {{"data/x.txt", "old"}});
     test::WriteFile(dir / "tree/37_36/data_q.zip", "");
