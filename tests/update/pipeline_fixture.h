@@ -89,8 +89,11 @@ protected:
         ASSERT_TRUE(zip);
         std::set<std::string> folders;
         for (auto& [name, bytes] : files) {
-            for (size_t p = name.find('/'); p != std::string::npos; p = name.find('/', p + 1))
-                if (folders.insert(name.substr(0, p + 1)).second) ASSERT_TRUE(zip->AddDirectory(name.substr(0, p + 1)));
+            for (size_t p = name.find('/'); p != std::string::npos; p = name.find('/', p + 1)) {
+                if (folders.insert(name.substr(0, p + 1)).second) {
+                    ASSERT_TRUE(zip->AddDirectory(name.substr(0, p + 1)));
+                }
+            }
             ASSERT_TRUE(zip->Add(name, bytes, ArchivePassword::Current()));
         }
         ASSERT_TRUE(zip->Close());

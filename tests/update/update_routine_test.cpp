@@ -221,6 +221,55 @@ TEST_F(UpdateRoutineTest, FailuresReportAndAllowARetry) {
     }
 }
 
+// A quick pack whose content archive cannot be unpacked: the archive with the list and the version
+// waits for it, so the old list and version stay (the next full update would trust that list),
+// and the retry installs the pack.
+TEST_F(UpdateRoutineTest, QuickPackThatFailsToUnpackKeepsTheInstalledListAndVersion) {
+    struct Case {
+        const char* name;
+        std::string archive;  // the bytes served as data_q.zip
+    };
+    const Case cases[] = {
+        {"an empty archive", ""},
+        {"not an archive", "<html>not found</html>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        std::filesystem::remove_all(dir.path);
+        std::filesystem::create_directories(dir.path);
+        SetUp();
+        WriteInstalled(36, {{"version.txt", "36"}, {"data/x.txt", "old"}});
+        const std::string installedList = test::ReadFile(Data("files.txt"));
+        const std::string newList = FilesTxt({{"version.txt", "37"}, {"data/x.txt", "new"}});
+        // Listed first, so only the ordering keeps it back.
+        const std::map<std::string, std::string> tree = {
+            {"version.txt", "37"}, {"quickList.txt", "37_36\n"}, {"37_36/quick.txt", "root_q.zip\ndata_q.zip\n"}};
+        WriteArchive(dir / "tree/37_36/root_q.zip", {{"version.txt", "37"}, {"files.txt", newList}});
+        test::WriteFile(dir / "tree/37_36/data_q.zip", c.archive);
+        Serve(tree);
+        StartManager();
+        LogCapture log;
+        gm->StartOnExtractResource(LoadingUI::Instance());
+        ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }));
+        EXPECT_TRUE(log.ContainsPart("data_q.zip"));
+        EXPECT_FALSE(ContentStarted());
+        EXPECT_EQ(test::ReadFile(Data("version.txt")), "36");
+        EXPECT_EQ(test::ReadFile(Data("files.txt")), installedList);
+        EXPECT_EQ(Settings::GetInt("UpdateResource"), 1);
+
+        server.reset();
+        WriteArchive(dir / "tree/37_36/data_q.zip", {{"x.txt", "new"}});
+        Serve(tree);
+        gm->updateUrl = CommonUseConfig::updateUrl;
+        UIEventListener::Get(LoadingUI::Instance()->tipsComBtn.Get())->onClick(nullptr);
+        ASSERT_TRUE(RunUntil([&] { return ContentStarted(); }));
+        EXPECT_EQ(test::ReadFile(Data("data/x.txt")), "new");
+        EXPECT_EQ(test::ReadFile(Data("version.txt")), "37");
+        EXPECT_EQ(test::ReadFile(Data("files.txt")), newList);
+    }
+}
+
 // A run killed after its last download, before the list was replaced: the next run has nothing to
 // fetch but still installs the published list, so a later update compares against true digests.
 // The published list's blank line and repeated path are dropped from the installed copy.
