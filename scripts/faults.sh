@@ -252,7 +252,7 @@ hostile badcrc:0 "$archive" "$out/badcrc.zip"
 [ -z "$(python3 -c 'import sys, zipfile; print("".join(n for n in zipfile.ZipFile(sys.argv[1]).namelist() if n.endswith("/")))' "$out/nofolders.zip")" ] ||
   fail "the archive without folder entries has some"
 route="\"/update/$pack/$archive\""
-inject_archive() {  # <description> <route fault json> <exact|fail>
+inject_archive() {  # <description> <route fault json> <exact|fail> [mixed]
   local what=$1
   rm -rf "$fresh"
   cp -R "$out/data-v1seed" "$fresh"
@@ -271,8 +271,18 @@ inject_archive() {  # <description> <route fault json> <exact|fail>
     [ "$status" = 3 ] || fail "$what: the player exited $status, not with the failure status 3"
     grep -qF "update failed with no retry left; quitting" "$out/archive.log" || fail "$what: no failure report"
     grep -F "$archive" "$out/archive.log" | grep -qiE "error|fail|empty|crc" || fail "$what: no error line names $archive"
-    # Nothing of the new version installed: the old content, list and version as they were.
-    verify "$fresh" "$out/tree-v1" in-progress
+    if [ "${4:-}" = mixed ]; then
+      # Entries before the damage are in: each file is whole, old or new; the list and version old.
+      cmp -s "$fresh/glimveil/files.txt" "$out/tree-v1/files.txt" || fail "$what: the installed list changed"
+      cmp -s "$fresh/glimveil/version.txt" "$out/v1/version.txt" || fail "$what: the installed version changed"
+      while IFS="|" read -r path md5 _ || [ -n "$path" ]; do
+        got=$(md5sum < "$fresh/glimveil/$path" | cut -d' ' -f1)
+        [ "$got" = "$md5" ] || grep -qxF "$path|$got" "$out/tree-quick/files.txt" || fail "$what: $path is neither old nor new"
+      done < "$out/tree-v1/files.txt"
+    else
+      # Nothing of the new version installed: the old content, list and version as they were.
+      verify "$fresh" "$out/tree-v1" in-progress
+    fi
     start_server "$out/tree-quick" '{}'
     player "$fresh" "$out/cleared.log" || fail "$what: the run after clearing it failed"
     verify "$fresh" "$out/tree-quick"
@@ -288,7 +298,7 @@ if [ "$kills" -gt 4 ]; then
   # Damage further in: entries before it are already written when the CRC check fails.
   for entry in 1 -1; do
     hostile "badcrc:$entry" "$archive" "$out/badcrc.zip"
-    inject_archive "a quick pack archive with a bad CRC at entry $entry" "{\"body_file\": \"$out/badcrc.zip\"}" fail
+    inject_archive "a quick pack archive with a bad CRC at entry $entry" "{\"body_file\": \"$out/badcrc.zip\"}" fail mixed
   done
   inject_archive "a quick pack archive cut short" "{\"body_file\": \"$out/badcrc.zip\", \"content_length\": 4096}" fail
 fi
