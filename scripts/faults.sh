@@ -72,11 +72,9 @@ player() {  # <data folder> <log> [extra args]
 
 # Every entry of the published "files.txt" (the last line too, with or without a line feed) is
 # installed with its digest; the installed list is the published one; nothing else is there (no
-# stray file, folder or link); the settings say no update is in progress (or, with "in-progress",
-# that the interrupted update is still to be resumed).
-verify() {  # <data folder> <tree> [in-progress]
-  local root="$1/glimveil" list="$2/files.txt" n=0 paths="$out/published-paths" flag=0
-  [ "${3:-}" = in-progress ] && flag=1
+# stray file, folder or link); the settings say no update is in progress.
+verify() {  # <data folder> <tree>
+  local root="$1/glimveil" list="$2/files.txt" n=0 paths="$out/published-paths"
   [ -f "$root/files.txt" ] || fail "no files.txt installed in $root"
   cmp -s "$root/files.txt" "$list" || fail "the installed files.txt differs from the published one"
   : > "$paths"
@@ -93,8 +91,6 @@ verify() {  # <data folder> <tree> [in-progress]
     rel=${f#"$root/"}
     # The list itself, and the package's archive list that the first-run extraction installs.
     case "$rel" in files.txt|zip.txt) continue ;; esac
-    # An interrupted quick update may leave its downloaded archives to be fetched again.
-    case "$flag$rel" in 1*.zip) [[ "$rel" == */* ]] || continue ;; esac
     grep -qxF -- "$rel" "$paths" || fail "$rel is not published content"
   done < <(find "$root" -type f)
   while IFS= read -r d; do
@@ -102,8 +98,8 @@ verify() {  # <data folder> <tree> [in-progress]
     awk -v p="$rel/" 'index($0, p) == 1 { found = 1; exit } END { exit !found }' "$paths" ||
       fail "the folder $rel holds no published file"
   done < <(find "$root" -mindepth 1 -type d)
-  tr -d ' \n' < "$1/settings.json" | grep -qF "\"UpdateResource\":{\"t\":\"i\",\"v\":$flag}" ||
-    fail "the settings of $1 do not say UpdateResource $flag"
+  tr -d ' \n' < "$1/settings.json" | grep -qF '"UpdateResource":{"t":"i","v":0}' ||
+    fail "the settings of $1 do not say UpdateResource 0"
   echo "faults: verified $n published files, the list and the settings, nothing else"
 }
 
@@ -252,7 +248,7 @@ hostile badcrc:0 "$archive" "$out/badcrc.zip"
 [ -z "$(python3 -c 'import sys, zipfile; print("".join(n for n in zipfile.ZipFile(sys.argv[1]).namelist() if n.endswith("/")))' "$out/nofolders.zip")" ] ||
   fail "the archive without folder entries has some"
 route="\"/update/$pack/$archive\""
-inject_archive() {  # <description> <route fault json> <exact|fail> [mixed]
+inject_archive() {  # <description> <route fault json> <exact|fail>
   local what=$1
   rm -rf "$fresh"
   cp -R "$out/data-v1seed" "$fresh"
@@ -271,18 +267,16 @@ inject_archive() {  # <description> <route fault json> <exact|fail> [mixed]
     [ "$status" = 3 ] || fail "$what: the player exited $status, not with the failure status 3"
     grep -qF "update failed with no retry left; quitting" "$out/archive.log" || fail "$what: no failure report"
     grep -F "$archive" "$out/archive.log" | grep -qiE "error|fail|empty|crc" || fail "$what: no error line names $archive"
-    if [ "${4:-}" = mixed ]; then
-      # Entries before the damage are in: each file is whole, old or new; the list and version old.
-      cmp -s "$fresh/glimveil/files.txt" "$out/tree-v1/files.txt" || fail "$what: the installed list changed"
-      cmp -s "$fresh/glimveil/version.txt" "$out/v1/version.txt" || fail "$what: the installed version changed"
-      while IFS="|" read -r path md5 _ || [ -n "$path" ]; do
-        got=$(md5sum < "$fresh/glimveil/$path" | cut -d' ' -f1)
-        [ "$got" = "$md5" ] || grep -qxF "$path|$got" "$out/tree-quick/files.txt" || fail "$what: $path is neither old nor new"
-      done < "$out/tree-v1/files.txt"
-    else
-      # Nothing of the new version installed: the old content, list and version as they were.
-      verify "$fresh" "$out/tree-v1" in-progress
-    fi
+    # The list and version are the old ones and the update is still to be resumed; archives of the
+    # pack other than the damaged one may be in, so each file is whole, old or new.
+    cmp -s "$fresh/glimveil/files.txt" "$out/tree-v1/files.txt" || fail "$what: the installed list changed"
+    cmp -s "$fresh/glimveil/version.txt" "$out/v1/version.txt" || fail "$what: the installed version changed"
+    tr -d ' \n' < "$fresh/settings.json" | grep -qF '"UpdateResource":{"t":"i","v":1}' ||
+      fail "$what: the settings no longer say the update is to be resumed"
+    while IFS='|' read -r path md5 _ || [ -n "$path" ]; do
+      got=$(md5sum < "$fresh/glimveil/$path" | cut -d' ' -f1)
+      [ "$got" = "$md5" ] || grep -qxF "$path|$got" "$out/tree-quick/files.txt" || fail "$what: $path is neither old nor new"
+    done < "$out/tree-v1/files.txt"
     start_server "$out/tree-quick" '{}'
     player "$fresh" "$out/cleared.log" || fail "$what: the run after clearing it failed"
     verify "$fresh" "$out/tree-quick"
@@ -298,7 +292,7 @@ if [ "$kills" -gt 4 ]; then
   # Damage further in: entries before it are already written when the CRC check fails.
   for entry in 1 -1; do
     hostile "badcrc:$entry" "$archive" "$out/badcrc.zip"
-    inject_archive "a quick pack archive with a bad CRC at entry $entry" "{\"body_file\": \"$out/badcrc.zip\"}" fail mixed
+    inject_archive "a quick pack archive with a bad CRC at entry $entry" "{\"body_file\": \"$out/badcrc.zip\"}" fail
   done
   inject_archive "a quick pack archive cut short" "{\"body_file\": \"$out/badcrc.zip\", \"content_length\": 4096}" fail
 fi
