@@ -4,9 +4,9 @@
 # update), restarts it each time, and checks that the data folder ends up exactly the published
 # content; then runs the update against injected server faults (a missing, truncated, stalled,
 # wrong or dripped file, a dripped list, a garbage version.txt, an overlong path, an unreadable
-# update information) and checks that each ends in the failure report and that a run after the
-# fault is cleared succeeds.
-#   scripts/faults.sh [--long]      (short: 4 kills per path; long: 12 per path)
+# update information, hostile quick pack archives) and checks that each ends in the failure report
+# or in exact content, and that a run after the fault is cleared succeeds.
+#   scripts/faults.sh [--long]      (short: 4 kills per path; long: 12 per path, more archive damage)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kills=4
@@ -197,6 +197,105 @@ inject "the file list dripped at 1 byte/s" '{"/update/files.txt": {"drip_bytes_p
 inject "a garbage version.txt" '{"/update/version.txt": {"body": "<html>37</html>"}}'
 cat "$out/long-entry" "$out/tree-full/files.txt" > "$out/files-long.txt"
 inject "an overlong path" '{}' "$out/files-long.txt"
+
+# Hostile archives in place of a quick pack's, each on an installed version 1 (as the package
+# installs it, verified against a version 1 tree): an archive without folder entries must unpack
+# them; a zip-slip entry is skipped with its line and the rest unpacked; an empty or damaged one
+# fails the update naming the archive, and a healthy run afterwards ends exact.
+"$bin/quendra-pack" update --to "$out/v1" --out "$out/tree-v1" >/dev/null
+start_server "$out/tree-v1" '{}'
+player "$out/data-v1seed" "$out/v1seed.log" || fail "the version 1 run failed"
+verify "$out/data-v1seed" "$out/tree-v1"
+stop_server
+pack=$(tail -n 1 "$out/tree-quick/quickList.txt")
+archive=$(grep -m 1 '^data_' "$out/tree-quick/$pack/quick.txt" | tr -d '\r')
+[ -n "$archive" ] || fail "the quick pack $pack holds no data archive"
+# Rewrites a pack archive with Python's zipfile from the new content: file entries only, stored
+# unencrypted (libzip reads such entries whatever the password), then the hostile part.
+hostile() {  # <mode: nofolders|slip|badcrc:<entry index>> <archive in the pack> <out file>
+  python3 - "$1" "$out/tree-quick/$pack/$2" "$out/v2" "$3" <<'PY'
+import os, struct, sys, zipfile
+mode, src, root, dst = sys.argv[1:5]
+group = os.path.basename(src).rsplit("_", 1)[0]
+prefix = {"data": "data/", "Resources": "Resources/"}.get(group, "")
+names = [i.filename for i in zipfile.ZipFile(src).infolist() if not i.filename.endswith("/")]
+with zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED) as z:
+    if mode == "slip":
+        for escape in ("../escaped.txt", "../../escaped.txt", "data/../../escaped.txt"):
+            z.writestr(zipfile.ZipInfo(escape), b"outside the data folder")
+    for name in names:
+        z.write(os.path.join(root, prefix + name.lstrip("/")), name)
+if mode.startswith("badcrc:"):
+    # One entry's CRC, in its local header and in the central directory, off by one.
+    with open(dst, "r+b") as f:
+        data = bytearray(f.read())
+        end = data.rfind(b"PK\x05\x06")
+        central = struct.unpack_from("<I", data, end + 16)[0]
+        for _ in range(int(mode.split(":")[1]) % len(names)):
+            lengths = struct.unpack_from("<HHH", data, central + 28)
+            central += 46 + sum(lengths)
+        local = struct.unpack_from("<I", data, central + 42)[0]
+        crc = (struct.unpack_from("<I", data, central + 16)[0] + 1) & 0xFFFFFFFF
+        struct.pack_into("<I", data, central + 16, crc)
+        struct.pack_into("<I", data, local + 14, crc)
+        f.seek(0)
+        f.write(data)
+PY
+}
+hostile nofolders "$archive" "$out/nofolders.zip"
+hostile slip "$archive" "$out/slip.zip"
+hostile badcrc:0 "$archive" "$out/badcrc.zip"
+[ -z "$(python3 -c 'import sys, zipfile; print("".join(n for n in zipfile.ZipFile(sys.argv[1]).namelist() if n.endswith("/")))' "$out/nofolders.zip")" ] ||
+  fail "the archive without folder entries has some"
+route="\"/update/$pack/$archive\""
+inject_archive() {  # <description> <route fault json> <exact|fail>
+  local what=$1
+  rm -rf "$fresh"
+  cp -R "$out/data-v1seed" "$fresh"
+  start_server "$out/tree-quick" "{$route: $2}"
+  rm -f "$out/archive.log"
+  set +e
+  player "$fresh" "$out/archive.log" --quit-on-failure --timeout 120
+  status=$?
+  set -e
+  grep -qF "/$pack/quick.txt" "$out/archive.log" || fail "$what: the run did not take the quick path"
+  [ -z "$(find "$out" -name escaped.txt)" ] || fail "$what: a file was written outside the data folder"
+  if [ "$3" = exact ]; then
+    [ "$status" = 0 ] || fail "$what: the player exited $status, not 0"
+    verify "$fresh" "$out/tree-quick"
+  else
+    [ "$status" = 3 ] || fail "$what: the player exited $status, not with the failure status 3"
+    grep -qF "update failed with no retry left; quitting" "$out/archive.log" || fail "$what: no failure report"
+    grep -F "$archive" "$out/archive.log" | grep -qiE "error|fail|empty|crc" || fail "$what: no error line names $archive"
+    # The list and version are the old ones and the update is still to be resumed; archives of the
+    # pack other than the damaged one may be in, so each file is whole, old or new.
+    cmp -s "$fresh/glimveil/files.txt" "$out/tree-v1/files.txt" || fail "$what: the installed list changed"
+    cmp -s "$fresh/glimveil/version.txt" "$out/v1/version.txt" || fail "$what: the installed version changed"
+    tr -d ' \n' < "$fresh/settings.json" | grep -qF '"UpdateResource":{"t":"i","v":1}' ||
+      fail "$what: the settings no longer say the update is to be resumed"
+    while IFS='|' read -r path md5 _ || [ -n "$path" ]; do
+      got=$(md5sum < "$fresh/glimveil/$path" | cut -d' ' -f1)
+      [ "$got" = "$md5" ] || grep -qxF "$path|$got" "$out/tree-quick/files.txt" || fail "$what: $path is neither old nor new"
+    done < "$out/tree-v1/files.txt"
+    start_server "$out/tree-quick" '{}'
+    player "$fresh" "$out/cleared.log" || fail "$what: the run after clearing it failed"
+    verify "$fresh" "$out/tree-quick"
+  fi
+  echo "faults: $what: $([ "$3" = exact ] && echo "unpacked exact" || echo "reported, then cleared and recovered")"
+}
+inject_archive "an archive without folder entries" "{\"body_file\": \"$out/nofolders.zip\"}" exact
+inject_archive "a zip-slip entry in a quick pack archive" "{\"body_file\": \"$out/slip.zip\"}" exact
+grep -qF "escaped.txt: the entry lies outside" "$out/archive.log" || fail "the zip-slip entry has no error line"
+inject_archive "an empty quick pack archive" '{"body": ""}' fail
+inject_archive "a quick pack archive with a bad CRC" "{\"body_file\": \"$out/badcrc.zip\"}" fail
+if [ "$kills" -gt 4 ]; then
+  # Damage further in: entries before it are already written when the CRC check fails.
+  for entry in 1 -1; do
+    hostile "badcrc:$entry" "$archive" "$out/badcrc.zip"
+    inject_archive "a quick pack archive with a bad CRC at entry $entry" "{\"body_file\": \"$out/badcrc.zip\"}" fail
+  done
+  inject_archive "a quick pack archive cut short" "{\"body_file\": \"$out/badcrc.zip\", \"content_length\": 4096}" fail
+fi
 
 # An update-information reply that does not parse: the start asks again every 15 real seconds
 # (never a hang after one error line) and never starts the scripts on it.

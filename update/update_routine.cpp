@@ -226,14 +226,26 @@ Routine GameManager::UpdateResource(LoadingUI* uiPtr) {
         (void)folder;
         ShowInfo(ui, false);
         co_await EndOfFrame{};
-        auto run = StartUnzip(names, 0.5, 0.5);
-        while (!run->finished && !run->failed) {
-            if (double p = run->progress.load(); ui && p >= 0) ui->SetValue(static_cast<float>(p));
-            co_await EndOfFrame{};
-        }
-        if (!run->finished) {
-            FailUpdate(ui.Get(), true);
-            co_return;
+        // Archives for the data folder's root carry the installed list and version: they unpack
+        // only once every other archive is in. An unpack that fails or is cut short before then
+        // leaves the old list, so no later update trusts digests the files do not have.
+        std::vector<std::string> phases[2];
+        for (const auto& name : names)
+            phases[UnZipManager::OutputFolderFor(name) == UnZipManager::UtilPath() ? 1 : 0].push_back(name);
+        double offset = 0.5;
+        for (const auto& phase : phases) {
+            if (phase.empty()) continue;
+            const double share = 0.5 * static_cast<double>(phase.size()) / static_cast<double>(n);
+            auto run = StartUnzip(phase, share, offset);
+            offset += share;
+            while (!run->finished && !run->failed) {
+                if (double p = run->progress.load(); ui && p >= 0) ui->SetValue(static_cast<float>(p));
+                co_await EndOfFrame{};
+            }
+            if (!run->finished) {
+                FailUpdate(ui.Get(), true);
+                co_return;
+            }
         }
         summary().extractedArchives += static_cast<int>(n);
         if (ui) ui->SetValue(1);

@@ -40,7 +40,10 @@ bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& target,
     std::error_code ec;
     fs::create_directories(fs::path(target).parent_path(), ec);
     if (ec) return Fail(where + ": cannot create the folder of " + SafePath::Printable(target) + ": " + ec.message());
-    FILE* out = std::fopen(target.c_str(), "wb");
+    // Written beside the target and renamed over it once complete and checked: an entry that
+    // fails leaves what the target held (a resumed update sweeps a leftover ".part").
+    const std::string part = target + ".part";
+    FILE* out = std::fopen(part.c_str(), "wb");
     if (!out) return Fail(where + ": cannot write " + SafePath::Printable(target) + ": " + std::strerror(errno));
     std::setvbuf(out, nullptr, _IOFBF, buffer.size());
 
@@ -60,8 +63,12 @@ bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& target,
     }
     if (std::fclose(out) != 0 && problem.empty())
         problem = std::string("cannot write ") + SafePath::Printable(target) + ": " + std::strerror(errno);
-    if (problem.empty()) return true;
-    fs::remove(target, ec);
+    if (problem.empty()) {
+        fs::rename(part, target, ec);
+        if (!ec) return true;
+        problem = std::string("cannot write ") + SafePath::Printable(target) + ": " + ec.message();
+    }
+    fs::remove(part, ec);
     return Fail(where + ": " + problem);
 }
 

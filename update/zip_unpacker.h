@@ -30,8 +30,9 @@ struct ZipUnpackHooks {
 // an entry whose name is still absolute or climbs out of `outputPath` is skipped with its own
 // "[ZipUtility.UnzipFile]: " line and the rest is unpacked. Missing folders of a file entry are
 // created. An empty source, a damaged directory, an entry that fails its CRC or cannot be read
-// fails the archive; a file entry that cannot be completed is removed. On failure logs one
-// "[ZipUtility.UnzipFile]: " line naming `label` and the entry. Never throws.
+// fails the archive; a file entry that cannot be completed leaves the file it would have
+// replaced as it was. On failure logs one "[ZipUtility.UnzipFile]: " line naming `label` and the
+// entry. Never throws.
 [[nodiscard]] bool UnpackArchive(ZipInputSource& source, const std::string& label, const std::string& outputPath,
                                  const std::string& password, const ZipUnpackHooks& hooks);
 

@@ -122,6 +122,8 @@ TEST(DevServerTest, TreesServeFilesAndNothingOutside) {
 TEST(DevServerTest, FaultsPerRoute) {
     test::TempDir dir;
     test::WriteFile(dir / "tree/big.bin", std::string(3000, 'b'));
+    const std::string binary("PK\x03\x04\0\xff\x80 bytes", 13);
+    test::WriteFile(dir / "binary.zip", binary);
     test::DevServerProcess server(json{
         {"hang_ms", 5000},
         {"trees", {{"update", dir / "tree"}}},
@@ -135,6 +137,7 @@ TEST(DevServerTest, FaultsPerRoute) {
           {"/stall", {{"body", "0123456789"}, {"stall_after", 3}}},
           {"/silent", {{"no_answer", true}}},
           {"/empty", {{"body", ""}}},
+          {"/update/hostile.zip", {{"body_file", dir / "binary.zip"}}},
           {"/update/*", {{"no_content_length", true}}}}}});
     ASSERT_TRUE(server.ok());
     struct Case {
@@ -155,6 +158,7 @@ TEST(DevServerTest, FaultsPerRoute) {
         {"no answer", "silent", WebStatus::Timeout, "", -1},
         {"empty body", "empty", WebStatus::Success, "", 0},
         {"prefix route over a tree", "update/big.bin", WebStatus::Success, std::string(3000, 'b'), -1},
+        {"a file's bytes, unchanged", "update/hostile.zip", WebStatus::Success, binary, 13},
     };
     WebRequestOptions o;
     o.idleTimeoutSeconds = 1.0;
@@ -236,6 +240,8 @@ TEST(DevServerTest, RefusesBadConfigurations) {
         {"missing tree folder", {{"trees", {{"update", "/nonexistent/quendra"}}}}},
         {"route without slash", {{"routes", {{"x", json::object()}}}}},
         {"wrong type", {{"routes", {{"/x", {{"truncate", "four"}}}}}}},
+        {"unreadable body file", {{"routes", {{"/x", {{"body_file", "/nonexistent/quendra.zip"}}}}}}},
+        {"body and body file", {{"routes", {{"/x", {{"body", ""}, {"body_file", "devserver.json"}}}}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include "devserver/devserver_process.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "net/http_temp.h"
 #include "net/net_work_config.h"
 #include "net/net_work_helper.h"
@@ -48,6 +49,7 @@ protected:
     }
     void TearDown() override {
         helper.reset();
+        Time::SetTimeScale(1);
         EngineTest::TearDown();
     }
     // Frames of almost no game time until `done`, so no retry interferes.
@@ -85,25 +87,32 @@ TEST_F(NetWorkHelperTest, SecondSendWhileInFlightAnswersFalseAtOnce) {
     EXPECT_EQ(server.Requests(), std::vector<std::string>{"GET /slow"});
 }
 
-TEST_F(NetWorkHelperTest, EmptyAnswerIsAskedAgainAfterFifteenSeconds) {
-    test::DevServerProcess server(json{{"routes", {{"/empty", {{"body", ""}}}, {"/full", {{"body", "text"}}}}}});
-    ASSERT_TRUE(server.ok());
-    Answer answer;
-    helper.Send(server.base() + "empty", answer.Callback(), [&] { return server.base() + "full"; });
-    ASSERT_TRUE(WaitForResponse());
+// The 15 s budget is real time: neither a stopped nor a fast-forwarded game clock moves it.
+TEST_F(NetWorkHelperTest, EmptyAnswerIsAskedAgainAfterFifteenRealSeconds) {
+    const float scales[] = {1, 0, 4};
+    for (float scale : scales) {
+        SCOPED_TRACE(scale);
+        test::DevServerProcess server(json{{"routes", {{"/empty", {{"body", ""}}}, {"/full", {{"body", "text"}}}}}});
+        ASSERT_TRUE(server.ok());
+        log.Clear();
+        Time::SetTimeScale(scale);
+        Answer answer;
+        helper.Send(server.base() + "empty", answer.Callback(), [&] { return server.base() + "full"; });
+        ASSERT_TRUE(WaitForResponse());
 
-    Frames(59, 0.25);  // 14.75 s
-    EXPECT_FALSE(log.Contains("retartSend login info"));
-    EXPECT_EQ(answer.calls, 0);
-    Frames(1, 0.25);  // 15 s
-    EXPECT_EQ(log.Count("retartSend login info"), 1u);
-    EXPECT_EQ(helper.url, server.base() + "full");
-    EXPECT_EQ(helper.curTime, 0);
+        Frames(59, 0.25);  // 14.75 real seconds
+        EXPECT_FALSE(log.Contains("retartSend login info"));
+        EXPECT_EQ(answer.calls, 0);
+        Frames(1, 0.25);  // 15
+        EXPECT_EQ(log.Count("retartSend login info"), 1u);
+        EXPECT_EQ(helper.url, server.base() + "full");
+        EXPECT_EQ(helper.curTime, 0);
 
-    ASSERT_TRUE(PumpUntil([&] { return answer.calls > 0; }));
-    EXPECT_TRUE(answer.ok);
-    EXPECT_EQ(answer.text, "text");
-    EXPECT_EQ(server.Requests(), (std::vector<std::string>{"GET /empty", "GET /full"}));
+        ASSERT_TRUE(PumpUntil([&] { return answer.calls > 0; }));
+        EXPECT_TRUE(answer.ok);
+        EXPECT_EQ(answer.text, "text");
+        EXPECT_EQ(server.Requests(), (std::vector<std::string>{"GET /empty", "GET /full"}));
+    }
 }
 
 TEST_F(NetWorkHelperTest, SilentServersAreTriedInRotation) {

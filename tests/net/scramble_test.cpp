@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace quendra {
 namespace {
@@ -92,14 +93,52 @@ TEST_F(ScrambleFileTest, ScramblesOverItselfAndBack) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "no temporary left behind";
 }
 
-TEST_F(ScrambleFileTest, UnreadableFileIsLoggedAndLeftAlone) {
-    const auto missing = (dir_ / "absent.lua").string();
-    LogCapture log;
-    EXPECT_FALSE(SBCODE::ScrambleFile(missing));
-    EXPECT_TRUE(log.Contains(missing + " is read error"));
-    EXPECT_FALSE(std::filesystem::exists(missing));
+// The scrambled bytes go to a temp file renamed over the original: a link to the old file keeps
+// the old bytes, as it would not if the file were rewritten in place.
+TEST_F(ScrambleFileTest, WritesATempFileAndRenamesIt) {
+    test::DeploySettingsGuard guard(DistinctKeys());
+    const std::string original = "return 1\n";
+    const auto path = Write("main.lua", original);
+    const auto link = (dir_ / "link.lua").string();
+    std::filesystem::create_hard_link(path, link);
+    ASSERT_TRUE(SBCODE::ScrambleFile(path));
+    std::string expected = original;
+    SBCODE::ScrambleBytes(expected);
+    EXPECT_EQ(test::ReadFile(path), expected);
+    EXPECT_EQ(test::ReadFile(link), original);
+}
 
-    EXPECT_FALSE(SBCODE::ScrambleFile(dir_.string())) << "a folder is not a file";
+TEST_F(ScrambleFileTest, FailuresAreLoggedAndTheOriginalKept) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string& path)> arrange;  // answers the path to scramble
+        const char* line;                                            // after the path
+        bool targetExists;
+    };
+    const std::string original = "local kept = true\n";
+    const Case cases[] = {
+        {"a missing file", [](const std::string& p) { return p + ".absent"; }, " is read error", false},
+        {"a folder", [this](const std::string&) { return dir_.string(); }, " is read error", true},
+        // The temp file's place is taken by a folder that is not empty: the write cannot start.
+        {"the temp file cannot be written",
+         [](const std::string& p) {
+             std::filesystem::create_directories(p + ".scramble-tmp/busy");
+             return p;
+         },
+         " is write error", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        const auto path = Write("main.lua", original);
+        const std::string target = c.arrange(path);
+        LogCapture log;
+        EXPECT_FALSE(SBCODE::ScrambleFile(target));
+        EXPECT_TRUE(log.Contains(target + c.line));
+        EXPECT_EQ(test::ReadFile(path), original);
+        EXPECT_EQ(std::filesystem::exists(target), c.targetExists);
+    }
 }
 
 TEST_F(ScrambleFileTest, ReadFileBytes) {

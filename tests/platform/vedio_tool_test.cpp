@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/core/host_bridge_desktop.h"
 #include "engine/core/log.h"
+#include "engine/lua/lua_state.h"
 #include "engine/video/movie_player.h"
 #include "framework/reset_steps.h"
 #include "platform/vedie_enum.h"
@@ -74,6 +77,51 @@ TEST_F(VedioToolTest, PlaysThenCallsBackAfterTheVideoAndClearsTheHostField) {
     VedioTool* tool = VedioTool::GetPlayer();
     EXPECT_TRUE(tool->isRet);
     EXPECT_EQ(tool->delayed, 0.5f);
+}
+
+// A second play while the first still runs (refused: a movie is playing): once the video has
+// ended, each play has called back only what it was given, once.
+TEST_F(VedioToolTest, EachPlayCallsOnlyTheCallbacksItWasGiven) {
+    enum Kind { None, Plain, Script };
+    struct Case {
+        const char* name;
+        Kind first, second;
+    };
+    const Case cases[] = {
+        {"plain, then plain", Plain, Plain},   {"script, then plain", Script, Plain},
+        {"plain, then script", Plain, Script}, {"script, then script", Script, Script},
+        {"none, then plain", None, Plain},     {"none, then script", None, Script},
+        {"plain, then none", Plain, None},
+    };
+    LuaState lua;
+    ASSERT_TRUE(lua.DoString("calls = {}\n"
+                             "function first() calls.first = (calls.first or 0) + 1 end\n"
+                             "function second() calls.second = (calls.second or 0) + 1 end\n")
+                    .ok);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World::Shutdown();
+        MoviePlayer::Reset();
+        VedioTool::ResetForTests();
+        ASSERT_TRUE(lua.DoString("calls = {}").ok);
+        std::map<std::string, int> plain;
+        auto play = [&](Kind kind, const std::string& name) {
+            if (kind == Script) VedioTool::PlayVedio(1, 0, lua.GetFunction(name));
+            else if (kind == Plain) VedioTool::PlayVedio(1, 0, std::function<void()>([&plain, name] { ++plain[name]; }));
+            else VedioTool::PlayVedio(1, 0, std::function<void()>());
+        };
+        play(c.first, "first");
+        Frames(2, 0.05);
+        play(c.second, "second");
+        ASSERT_TRUE(FramesUntil([] { return !MoviePlayer::isPlaying(); }, 20, 0.05));
+        Frames(3, 0.05);  // the callbacks run in the frame the video ends
+        for (const auto& [name, kind] : {std::pair{std::string("first"), c.first}, std::pair{std::string("second"), c.second}}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(plain[name], kind == Plain ? 1 : 0);
+            EXPECT_EQ(lua.GetGlobal("calls." + name).ToInteger(), kind == Script ? 1 : 0);
+        }
+    }
+    World::Shutdown();  // the player's fields hold script functions of this state
 }
 
 TEST_F(VedioToolTest, NumbersOutsideTheTablePlayNothingAndStillCallBack) {

@@ -130,6 +130,42 @@ TEST_F(LuaHostTest, MissingLoaderListNeverStarts) {
     EXPECT_FALSE(LuaManager::isStart);
 }
 
+// The debugger's address reaches the scripts as a string value, whatever it holds: never as code.
+TEST_F(LuaHostTest, DebuggerAddressIsSetAsAValue) {
+    struct Case {
+        const char* name;
+        std::string ip;
+        bool installed;
+    };
+    const Case cases[] = {
+        {"an address", "127.0.0.1", true},
+        {"a double quote", "127.0.0.1\" injected = true --", true},
+        {"a single quote and a long bracket", "1' injected = true --]] injected = true --[[", true},
+        {"a line feed", "1\ninjected = true", true},
+        {"no debugger installed", "127.0.0.1", false},
+    };
+    auto* mgr = MakeManager();
+    StartAndRun(mgr);
+    ASSERT_TRUE(mgr->lua());
+    std::filesystem::create_directories(dir / "debugger");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(mgr->lua()->DoString("DebugServerIp = nil; injected = nil").ok);
+        LuaManager::DebuggerFolder = c.installed ? dir / "debugger" : "";
+        LogCapture log;
+        mgr->OpenZbsDebugger(c.ip);
+        LuaValue ip = mgr->lua()->GetGlobal("DebugServerIp");
+        if (c.installed) {
+            EXPECT_EQ(ip.ToString(), c.ip);
+        } else {
+            EXPECT_TRUE(ip.IsNil());
+            EXPECT_TRUE(log.ContainsPart("the Lua debugger is not installed"));
+        }
+        EXPECT_TRUE(mgr->lua()->GetGlobal("injected").IsNil());
+    }
+    LuaManager::DebuggerFolder.clear();
+}
+
 TEST_F(LuaHostTest, ScriptsLiveInTheBundleOfTheirFolderCipher) {
     EXPECT_EQ(LuaLoader::FolderName("Logic/Game"), "lua_logic");
     EXPECT_EQ(LuaLoader::FolderName("Main.lua"), "lua");

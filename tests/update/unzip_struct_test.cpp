@@ -98,6 +98,8 @@ TEST_F(UpZipStructTest, DamagedHeadersFailTheArchiveNamingIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(out());
+        // The installed file the entry would replace survives it.
+        test::WriteFile(out() + "/data.bin", "old");
         log.Clear();
         MakeArchive(archive(), {{"data.bin", test::Pattern(3000)}}, "right");
         test::PatchFirstEntry(archive(), c.localOffset, c.centralOffset, c.bytes);
@@ -107,7 +109,8 @@ TEST_F(UpZipStructTest, DamagedHeadersFailTheArchiveNamingIt) {
         const std::string line = log.Lines()[0].text;
         EXPECT_EQ(line.rfind(std::string(kTag) + archive(), 0), 0u) << line;
         EXPECT_TRUE(line.ends_with(c.error)) << line;
-        EXPECT_FALSE(fs::exists(out() + "/data.bin"));
+        EXPECT_EQ(test::ReadFile(out() + "/data.bin"), "old");
+        EXPECT_FALSE(fs::exists(out() + "/data.bin.part"));
     }
 }
 

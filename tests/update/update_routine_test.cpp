@@ -53,6 +53,43 @@ TEST_F(UpdateRoutineTest, ExtractionRebuildsTheDataFolderThenUpdates) {
     (void)dataFiles;
 }
 
+// A package the extraction cannot finish: reported, and nothing says the extraction was done, so
+// the next start extracts again.
+TEST_F(UpdateRoutineTest, UnfinishedExtractionRecordsNothingAsDone) {
+    struct Case {
+        const char* name;
+        const char* removed;  // a packaged file taken away ("" none)
+        const char* emptied;  // a packaged archive replaced by 0 bytes ("" none)
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no loader.txt", "loader.txt", "", "cannot copy the packaged file "},
+        {"an archive named in zip.txt is missing", "data_1.zip", "", "cannot copy the packaged file "},
+        {"an empty archive", "", "data_1.zip", "the archive is empty (0 bytes), not a ZIP archive"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        std::filesystem::remove_all(dir.path);
+        std::filesystem::create_directories(dir.path);
+        SetUp();
+        WritePackage(36, {{"data_1.zip", {{"lua/a.bytes", "aaa"}}}}, "");
+        const std::string assets = dir / "app/assets/";
+        if (*c.removed) std::filesystem::remove(assets + c.removed);
+        if (*c.emptied) test::WriteFile(assets + c.emptied, "");
+        Serve({{"version.txt", "36"}});
+        StartManager();
+        LogCapture log;
+        gm->StartOnExtractResource(LoadingUI::Instance());
+        ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }));
+        EXPECT_TRUE(log.ContainsPart(c.line));
+        EXPECT_FALSE(ContentStarted());
+        EXPECT_EQ(Settings::GetInt("ExtractResource"), 1);
+        EXPECT_EQ(GameManager::summary().extractedArchives, 0);
+        EXPECT_TRUE(Requested("version.txt").empty()) << "no update before the extraction is done";
+    }
+}
+
 TEST_F(UpdateRoutineTest, QuickPackNameMatchesDespiteBlankAndCarriageReturn) {
     WriteInstalled(36, {{"data/x.txt", "old"}});
     test::WriteFile(dir / "tree/37_36/data_q.zip", "");
@@ -181,6 +218,55 @@ TEST_F(UpdateRoutineTest, FailuresReportAndAllowARetry) {
         EXPECT_EQ(test::ReadFile(Data("data/b.txt")), "b");
         EXPECT_EQ(test::ReadFile(Data("files.txt")), tree["files.txt"]);
         EXPECT_EQ(Settings::GetInt("UpdateResource"), 0);
+    }
+}
+
+// A quick pack whose content archive cannot be unpacked: the archive with the list and the version
+// waits for it, so the old list and version stay (the next full update would trust that list),
+// and the retry installs the pack.
+TEST_F(UpdateRoutineTest, QuickPackThatFailsToUnpackKeepsTheInstalledListAndVersion) {
+    struct Case {
+        const char* name;
+        std::string archive;  // the bytes served as data_q.zip
+    };
+    const Case cases[] = {
+        {"an empty archive", ""},
+        {"not an archive", "<html>not found</html>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        std::filesystem::remove_all(dir.path);
+        std::filesystem::create_directories(dir.path);
+        SetUp();
+        WriteInstalled(36, {{"version.txt", "36"}, {"data/x.txt", "old"}});
+        const std::string installedList = test::ReadFile(Data("files.txt"));
+        const std::string newList = FilesTxt({{"version.txt", "37"}, {"data/x.txt", "new"}});
+        // Listed first, so only the ordering keeps it back.
+        const std::map<std::string, std::string> tree = {
+            {"version.txt", "37"}, {"quickList.txt", "37_36\n"}, {"37_36/quick.txt", "root_q.zip\ndata_q.zip\n"}};
+        WriteArchive(dir / "tree/37_36/root_q.zip", {{"version.txt", "37"}, {"files.txt", newList}});
+        test::WriteFile(dir / "tree/37_36/data_q.zip", c.archive);
+        Serve(tree);
+        StartManager();
+        LogCapture log;
+        gm->StartOnExtractResource(LoadingUI::Instance());
+        ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }));
+        EXPECT_TRUE(log.ContainsPart("data_q.zip"));
+        EXPECT_FALSE(ContentStarted());
+        EXPECT_EQ(test::ReadFile(Data("version.txt")), "36");
+        EXPECT_EQ(test::ReadFile(Data("files.txt")), installedList);
+        EXPECT_EQ(Settings::GetInt("UpdateResource"), 1);
+
+        server.reset();
+        WriteArchive(dir / "tree/37_36/data_q.zip", {{"x.txt", "new"}});
+        Serve(tree);
+        gm->updateUrl = CommonUseConfig::updateUrl;
+        UIEventListener::Get(LoadingUI::Instance()->tipsComBtn.Get())->onClick(nullptr);
+        ASSERT_TRUE(RunUntil([&] { return ContentStarted(); }));
+        EXPECT_EQ(test::ReadFile(Data("data/x.txt")), "new");
+        EXPECT_EQ(test::ReadFile(Data("version.txt")), "37");
+        EXPECT_EQ(test::ReadFile(Data("files.txt")), newList);
     }
 }
 

@@ -52,15 +52,26 @@ bool ReadBool(const nlohmann::json& j, const char* key, bool& out, std::string& 
     return true;
 }
 
-bool ReadFault(const nlohmann::json& j, Fault& f, std::string& error) {
+// Read once, when the configuration is: the route then answers the same bytes every time.
+std::optional<std::string> ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(bytes).str();
+}
+
+bool ReadFault(const nlohmann::json& j, const std::string& baseDir, Fault& f, std::string& error) {
     if (!j.is_object()) {
         error = "a route must be an object";
         return false;
     }
-    std::string body;
+    std::string body, bodyFile;
     bool hasBody = j.contains("body");
     if (!ReadInt(j, "delay_ms", f.delayMs, error) || !ReadBool(j, "no_answer", f.noAnswer, error) ||
         !ReadInt(j, "status", f.status, error) || !ReadString(j, "body", body, error) ||
+        !ReadString(j, "body_file", bodyFile, error) ||
         !ReadSize(j, "truncate", f.truncate, error) || !ReadSize(j, "content_length", f.contentLength, error) ||
         !ReadBool(j, "no_content_length", f.noContentLength, error) ||
         !ReadSize(j, "stall_after", f.stallAfter, error) ||
@@ -71,6 +82,19 @@ bool ReadFault(const nlohmann::json& j, Fault& f, std::string& error) {
         return false;
     }
     if (hasBody) f.body = body;
+    if (j.contains("body_file")) {
+        if (hasBody) {
+            error = "body and body_file exclude each other";
+            return false;
+        }
+        fs::path p(bodyFile);
+        if (p.is_relative()) p = fs::path(baseDir) / p;
+        f.body = ReadBytes(p);
+        if (!f.body) {
+            error = "body_file: cannot read " + p.string();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -194,7 +218,7 @@ Config Config::Parse(const nlohmann::json& j, const std::string& baseDir, std::s
                 error = "routes: \"" + path + "\" must start with /";
                 return c;
             }
-            if (!ReadFault(fault, f, error)) {
+            if (!ReadFault(fault, baseDir, f, error)) {
                 error = "routes " + path + ": " + error;
                 return c;
             }

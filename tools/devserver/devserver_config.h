@@ -15,7 +15,7 @@ struct Fault {
     int delayMs = 0;                          // wait before answering
     bool noAnswer = false;                    // never answer (until the hang limit or shutdown)
     int status = 0;                           // answer with this status instead
-    std::optional<std::string> body;          // answer with this body instead
+    std::optional<std::string> body;          // answer with this body instead ("body" or "body_file")
     std::optional<size_t> truncate;           // declare the full length, send this many bytes, close
     std::optional<size_t> contentLength;      // declare this length, send the whole body, close
     bool noContentLength = false;             // chunked: no Content-Length at all
