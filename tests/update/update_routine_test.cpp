@@ -6,6 +6,13 @@ namespace {
 
 class UpdateRoutineTest : public test::PipelineTest {
 protected:
+    // A new device and servers for the next case of a table.
+    void StartAfresh() {
+        TearDown();
+        std::filesystem::remove_all(dir.path);
+        std::filesystem::create_directories(dir.path);
+        SetUp();
+    }
     std::string Data(const std::string& rel) { return Util::DataPath() + rel; }
     std::vector<std::string> Requested(const std::string& fragment) {
         std::vector<std::string> out;
@@ -69,10 +76,7 @@ TEST_F(UpdateRoutineTest, UnfinishedExtractionRecordsNothingAsDone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        std::filesystem::remove_all(dir.path);
-        std::filesystem::create_directories(dir.path);
-        SetUp();
+        StartAfresh();
         WritePackage(36, {{"data_1.zip", {{"lua/a.bytes", "aaa"}}}}, "");
         const std::string assets = dir / "app/assets/";
         if (*c.removed) std::filesystem::remove(assets + c.removed);
@@ -179,10 +183,7 @@ TEST_F(UpdateRoutineTest, FailuresReportAndAllowARetry) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        std::filesystem::remove_all(dir.path);
-        std::filesystem::create_directories(dir.path);
-        SetUp();
+        StartAfresh();
         const std::map<std::string, std::string> published = {{"version.txt", "37"}, {"data/b.txt", "b"}};
         WriteInstalled(36, {{"version.txt", "36"}});
         auto tree = published;
@@ -235,10 +236,7 @@ TEST_F(UpdateRoutineTest, QuickPackThatFailsToUnpackKeepsTheInstalledListAndVers
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        std::filesystem::remove_all(dir.path);
-        std::filesystem::create_directories(dir.path);
-        SetUp();
+        StartAfresh();
         WriteInstalled(36, {{"version.txt", "36"}, {"data/x.txt", "old"}});
         const std::string installedList = test::ReadFile(Data("files.txt"));
         const std::string newList = FilesTxt({{"version.txt", "37"}, {"data/x.txt", "new"}});
@@ -304,10 +302,7 @@ TEST_F(UpdateRoutineTest, PathsTheFileSystemRefusesFailTheUpdate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        std::filesystem::remove_all(dir.path);
-        std::filesystem::create_directories(dir.path);
-        SetUp();
+        StartAfresh();
         WriteInstalled(36, {{"version.txt", "36"}});
         Serve({{"version.txt", "37"}, {"quickList.txt", ""}, {"files.txt", c.entry + "|" + md5 + "\n"}});
         StartManager();
