@@ -11,7 +11,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
-#include "framework/shell_setup.h"
+#include "shell/shell_setup.h"
 #include "update/game_manager.h"
 
 namespace quendra {

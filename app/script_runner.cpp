@@ -16,11 +16,11 @@
 #include "engine/lua/binding.h"
 #include "framework/facade.h"
 #include "framework/manager_list.h"
-#include "framework/shell_setup.h"
 #include "framework/util.h"
 #include "net/net_pump.h"
 #include "scripting/lua_loader.h"
 #include "scripting/lua_manager.h"
+#include "shell/shell_setup.h"
 
 namespace quendra {
 namespace fs = std::filesystem;

@@ -1,4 +1,6 @@
 // Script exports of the audio subsystem.
+#include "audio/exports.h"
+
 #include <string>
 
 #include "audio/music_msg.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "net/http_scramble.h"
+#include "framework/http_scramble.h"
 #include "net/net_work_config.h"
 #include "net/net_work_msg.h"
 

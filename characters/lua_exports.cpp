@@ -1,5 +1,7 @@
 // Script exports of the characters folder under "Quendra": the character control, the
 // render-order components and the bone reader.
+#include "characters/exports.h"
+
 #include <stdexcept>
 #include <string>
 

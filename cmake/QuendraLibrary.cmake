@@ -1,6 +1,5 @@
 # quendra_library(<folder> [DEPS ...]): one static library per source folder,
 # built from every .cpp under it (a folder with headers only gives an interface library).
-set(QUENDRA_LIBRARIES "" CACHE INTERNAL "")
 function(quendra_library folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
@@ -14,5 +13,4 @@ function(quendra_library folder)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
-  set(QUENDRA_LIBRARIES ${QUENDRA_LIBRARIES} ${name} CACHE INTERNAL "")
 endfunction()

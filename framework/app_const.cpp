@@ -2,17 +2,17 @@
 #include "framework/app_const.h"
 
 #include "engine/core/application.h"
-#include "framework/shell_config.h"
 
 namespace quendra {
 
 std::string AppConst::FirstURL() {
-    return "http://" + ShellConfig::Get().firstUrlHost + ":6060/LoginServer/GetLoginServer/";
+    return "http://" + FirstUrlHost + ":6060/LoginServer/GetLoginServer/";
 }
 
 std::string AppConst::FrameworkRoot() { return Application::dataPath() + "/" + AppName; }
 
 void AppConst::ResetForTests() {
+    FirstUrlHost = "127.0.0.1";
     Url.clear();
     UserId.clear();
     SocketPort = 0;

@@ -25,6 +25,7 @@ struct AppConst {
 
     // The development login-server list address; its host comes from the shell configuration.
     static std::string FirstURL();
+    static inline std::string FirstUrlHost = "127.0.0.1";
     static inline std::vector<std::string> Url;
     static inline std::string UserId;
     static inline int SocketPort = 0;

@@ -3,7 +3,6 @@
 
 #include "engine/core/component_registry.h"
 #include "framework/app_view.h"
-#include "framework/game_start.h"
 #include "framework/object_pool_manager.h"
 #include "framework/timer_manager.h"
 
@@ -13,8 +12,6 @@ void RegisterFrameworkComponents() {
     ComponentRegistry::Register<Base>();
     ComponentRegistry::Register<Manager>().base<Base>();
     ComponentRegistry::Register<View>().base<Base>();
-    ComponentRegistry::Register<GameStart>();
-    ComponentRegistry::Register<Main>();
     ComponentRegistry::Register<AppView>().base<View>();
     ComponentRegistry::Register<TimerManager>().base<Manager>();
     ComponentRegistry::Register<ObjectPoolManager>().base<Manager>();

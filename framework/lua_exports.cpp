@@ -1,11 +1,12 @@
 // Script exports of the framework: constants, the start-up entry and the timer.
+#include "framework/exports.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/lua/binding.h"
 #include "framework/app_const.h"
-#include "framework/game_start.h"
 #include "framework/manager_name.h"
 #include "framework/noti_const.h"
 #include "framework/timer_manager.h"
@@ -71,13 +72,6 @@ void open_framework(LuaState& L) {
         .staticProperty("Connect", [] { return Protocal::Connect; })
         .staticProperty("Exception", [] { return Protocal::Exception; })
         .staticProperty("Disconnect", [] { return Protocal::Disconnect; });
-
-    ObjectClass<GameStart, Component>(L, "Quendra", "GameStart")
-        .staticProperty("Init", [] { return GameStart::Init; })
-        .staticProperty("resetIndex", [] { return GameStart::resetIndex; })
-        .staticProperty("isChangeHD", [] { return GameStart::isChangeHD; }, [](bool v) { GameStart::isChangeHD = v; })
-        .staticFunction("StartGame", &GameStart::StartGame)
-        .staticFunction("RestGame", &GameStart::RestGame);
 
     // Scripts hold a timer entry through a shared handle: the timer keeps the entries it lists
     // alive after the script lets go of them.

@@ -6,14 +6,13 @@
 #include "framework/facade.h"
 #include "framework/manager_list.h"
 #include "framework/noti_const.h"
-#include "framework/socket_command.h"
 
 namespace quendra {
 
 void StartUpCommand::Execute(const Message&) {
     if (GameObject* generator = GameObject::Find("GlobalGenerator")) generator->AddComponent<AppView>();
     auto& facade = AppFacade::Instance();
-    facade.RegisterCommand<SocketCommand>(NotiConst::DISPATCH_MESSAGE);
+    if (commands_) commands_(facade);
     ManagerList::AddManagers(facade);
 }
 

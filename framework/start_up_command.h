@@ -5,9 +5,17 @@
 
 namespace quendra {
 
+class AppFacade;
+
 class StartUpCommand : public ControllerCommand {
 public:
     void Execute(const Message& message) override;
+    // The commands of higher layers (the socket command), registered at every start-up.
+    using CommandRegistration = void (*)(AppFacade&);
+    static void SetCommands(CommandRegistration registration) { commands_ = registration; }
+
+private:
+    static inline CommandRegistration commands_ = nullptr;
 };
 
 }  // namespace quendra

@@ -9,7 +9,7 @@ set(QUENDRA_FUZZ_TARGETS
   "host_profile|FuzzHostProfile|"
   "object_template|FuzzObjectTemplate|"
   "bundle_table|FuzzBundleTable|resources/asset_bundle_table.cpp"
-  "deploy_settings|FuzzDeploySettings|net/deploy_settings.cpp"
+  "deploy_settings|FuzzDeploySettings|framework/deploy_settings.cpp"
   "update_lists|FuzzUpdateLists|update/update_support.cpp,update/safe_path.cpp"
   "startup_replies|FuzzStartupReplies|update/loading_startup_replies.cpp")
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/hand_off.h"
 #include "engine/net/web_request.h"
-#include "net/http_scramble.h"
+#include "framework/http_scramble.h"
 
 namespace quendra {
 

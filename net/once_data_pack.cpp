@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
-#include "net/http_scramble.h"
+#include "framework/http_scramble.h"
 
 namespace quendra {
 namespace {

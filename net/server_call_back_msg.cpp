@@ -3,8 +3,8 @@
 
 #include <iterator>
 
+#include "framework/http_scramble.h"
 #include "net/byte_buffer.h"
-#include "net/http_scramble.h"
 #include "scripting/call_bridge.h"
 #include "scripting/script_owned.h"
 

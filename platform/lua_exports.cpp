@@ -1,4 +1,6 @@
 // Script exports of the platform services (the video player so far).
+#include "platform/exports.h"
+
 #include <string>
 
 #include "engine/lua/binding.h"

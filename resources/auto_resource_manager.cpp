@@ -6,11 +6,11 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/asset_bundle_request.h"
 #include "engine/core/log.h"
-#include "framework/game_start.h"
+#include "framework/game_reset.h"
 #include "resources/auto_resource_const.h"
+#include "resources/progress_display.h"
 #include "resources/spine_builder.h"
 #include "scripting/call_bridge.h"
-#include "update/loading_ui.h"
 
 namespace quendra {
 
@@ -26,18 +26,18 @@ void AutoResourceManager::Update() { m_Pool->OnUpdate(); }
 
 void AutoResourceManager::SetLoadPross(float v) {
     loadPross = v;
-    LoadingUI::UpdataVaule(v);
+    ResourceProgress::Report(v);
 }
 
 void AutoResourceManager::LoadMainSceneCoroutine(ProgressFn resourceProgress, std::function<void()> finishFunc) {
     StartCoroutine(MainSceneRoutine(std::move(resourceProgress), std::move(finishFunc)));
 }
 
-void AutoResourceManager::LoadMainScene(LoadingUI* loadingUi, std::function<void()> finishFunc) {
-    Ref<LoadingUI> ui(loadingUi);
+void AutoResourceManager::LoadMainScene(Component* loadingUi, std::function<void()> finishFunc) {
+    Ref<Component> ui(loadingUi);
     LoadMainSceneCoroutine(
         [ui](float p) {
-            if (LoadingUI* l = ui.Get()) l->SetValue(p);
+            if (auto* display = dynamic_cast<ProgressDisplay*>(ui.Get())) display->SetValue(p);
         },
         std::move(finishFunc));
 }
@@ -47,7 +47,7 @@ Routine AutoResourceManager::MainSceneRoutine(ProgressFn progress, std::function
         if (progress) progress(p);
     };
     // After a normal reset the resident bundles are still loaded.
-    if (GameStart::resetIndex >= 1 && !GameStart::isChangeHD) {
+    if (GameReset().resetIndex >= 1 && !GameReset().isChangeHD) {
         report(1);
         if (finish) finish();
         co_return;

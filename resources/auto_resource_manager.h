@@ -13,7 +13,6 @@
 namespace quendra {
 
 class AssetBundle;
-class LoadingUI;
 
 class AutoResourceManager : public Manager {
     QUENDRA_COMPONENT(AutoResourceManager)
@@ -29,8 +28,8 @@ public:
     // The eleven resident start bundles, one a frame, with progress 0.4 + 0.6 k / 11; at once with 1
     // after a reset that was not an HD switch (the resident set survived it).
     void LoadMainSceneCoroutine(ProgressFn resourceProgress, std::function<void()> finishFunc);
-    // The same, reporting to the loading screen's target progress.
-    void LoadMainScene(LoadingUI* loadingUi, std::function<void()> finishFunc);
+    // The same, reporting to the loading screen's target progress (a ProgressDisplay component).
+    void LoadMainScene(Component* loadingUi, std::function<void()> finishFunc);
     void LoadPvpMapScene();
 
     bool IsFighting() const { return mIsFighting; }

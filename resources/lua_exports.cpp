@@ -1,4 +1,6 @@
 // Script exports of the resource subsystem: the resource manager, its constants and asset handles.
+#include "resources/exports.h"
+
 #include <lua.hpp>
 
 #include <string>
@@ -15,7 +17,6 @@
 #include "resources/auto_resource_data.h"
 #include "resources/auto_resource_manager.h"
 #include "resources/script_asset.h"
-#include "update/loading_ui.h"
 
 namespace quendra {
 namespace {
@@ -72,7 +73,7 @@ void OpenManager(LuaState& L) {
     ObjectClass<Mgr, Component>(L, "Quendra", "AutoResourceManager")
         .method("init", &Mgr::init)
         .method("LoadMainScene",
-                [](Mgr& m, LoadingUI* ui, LuaFunction finish) {
+                [](Mgr& m, Component* ui, LuaFunction finish) {
                     m.LoadMainScene(ui, [finish] {
                         if (!finish.IsNull()) (void)finish.Call();
                     });

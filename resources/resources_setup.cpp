@@ -4,7 +4,7 @@
 #include "engine/assets/content_components.h"
 #include "engine/core/component_registry.h"
 #include "framework/facade.h"
-#include "framework/game_start.h"
+#include "framework/game_reset.h"
 #include "framework/manager_list.h"
 #include "framework/reset_steps.h"
 #include "resources/auto_resource_manager.h"
@@ -20,7 +20,7 @@ void RegisterResourceComponents() {
         auto* mgr = AppFacade::Instance().GetManager<AutoResourceManager>("AutoResourceManager");
         if (!mgr) return;
         // An HD switch needs every bundle again in the other variant; otherwise residents stay.
-        if (GameStart::isChangeHD)
+        if (GameReset().isChangeHD)
             mgr->ClearAllRes();
         else
             mgr->ClearScene();

@@ -1,4 +1,4 @@
-// Script exports of the Lua host: Util, LuaManager and LuaHelper; and every folder's exports.
+// Script exports of the Lua host: Util, LuaManager and LuaHelper.
 #include <lua.hpp>
 
 #include <string>
@@ -8,16 +8,14 @@
 #include "framework/app_const.h"
 #include "framework/facade.h"
 #include "framework/util.h"
-#include "net/byte_buffer.h"
 #include "scripting/call_bridge.h"
-#include "scripting/exports.h"
+#include "scripting/lua_helper.h"
 #include "scripting/lua_manager.h"
 
 namespace quendra {
 namespace {
 
 struct UtilTag {};
-struct LuaHelperTag {};
 
 // Util.CallMethod(module, func, ...) -> a table of the results, {} before start, nil when missing.
 // The names are checked before any C++ object exists: a bad argument raises with nothing to destroy.
@@ -45,12 +43,6 @@ int CallMethodFromLua(lua_State* L) {
 }
 
 Ref<Component> ManagerRef(const char* name) { return Ref<Component>(AppFacade::Instance().GetManagerComponent(name)); }
-
-size_t BufferLength(ByteBuffer& b) {
-    if (b.IsReader()) return b.Position() + b.Remaining();
-    auto bytes = b.ToBytes();
-    return bytes ? bytes->size() : 0;
-}
 
 }  // namespace
 
@@ -90,14 +82,6 @@ void open_scripting(LuaState& L) {
         .staticFunction("GetSoundManager", [] { return ManagerRef("SoundManager"); })
         .staticFunction("Action", [](LuaFunction f) { return f; })
         .staticFunction("VoidDelegate", [](LuaFunction f) { return f; })
-        .staticFunction("OnCallLuaFunc",
-                        [](ByteBuffer* data, LuaFunction func) {
-                            if (!func.IsNull()) {
-                                (void)func.Call(LuaValue::Borrow(data));
-                                func.Dispose();
-                            }
-                            if (data) Log::Warning("OnCallLuaFunc length:>>" + std::to_string(BufferLength(*data)));
-                        })
         .staticFunction("OnJsonCallFunc", [](const std::string& data, LuaFunction func) {
             Log::Warning("OnJsonCallback data:>>" + data + " lenght:>>" + std::to_string(data.size()));
             if (!func.IsNull()) {
@@ -105,24 +89,6 @@ void open_scripting(LuaState& L) {
                 func.Dispose();
             }
         });
-}
-
-void OpenAllExports(LuaState& L) {
-    // Classes with a namespace of their own live in its global table, reachable under Quendra too.
-    AliasNamespaces(L, AppConst::AppName, {"Engine"});
-    open_engine(L);
-    open_framework(L);
-    open_net(L);
-    open_scripting(L);
-    open_engine_ui(L);
-    open_update(L);
-    open_net_work_panel(L);
-    open_net_config(L);
-    open_resources(L);
-    open_audio(L);
-    open_platform(L);
-    open_net_socket(L);
-    open_characters(L);
 }
 
 }  // namespace quendra

@@ -6,9 +6,9 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/core/log.h"
+#include "framework/deploy_settings.h"
+#include "framework/sbcode.h"
 #include "framework/util.h"
-#include "net/deploy_settings.h"
-#include "net/sbcode.h"
 
 namespace quendra {
 namespace {

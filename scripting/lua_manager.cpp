@@ -8,10 +8,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/exports.h"
 #include "engine/lua/binding.h"
 #include "engine/lua/lua_looper.h"
 #include "engine/lua/lua_routines.h"
 #include "framework/app_const.h"
+#include "framework/exports.h"
 #include "framework/util.h"
 #include "scripting/exports.h"
 #include "scripting/lua_loader.h"
@@ -26,7 +28,15 @@ void LuaManager::Awake() {
     lua_ = std::make_unique<LuaState>();
     OpenNativeModules(*lua_);
     lua_->SetTop(0);
-    OpenAllExports(*lua_);
+    // Classes with a namespace of their own live in its global table, reachable under Quendra too.
+    AliasNamespaces(*lua_, AppConst::AppName, {"Engine"});
+    if (exports_) {
+        exports_(*lua_);
+    } else {
+        open_engine(*lua_);
+        open_framework(*lua_);
+        open_scripting(*lua_);
+    }
     OpenRoutines(*lua_, this);
 }
 

@@ -23,6 +23,10 @@ class LuaManager : public Manager {
 public:
     // False until "Main" has run; the game reset clears it. The call bridge is closed while false.
     static inline bool isStart = false;
+    // What a new state opens for scripts: the shell sets every folder's exports; unset, those
+    // of the engine, the framework and this folder.
+    using ExportsOpener = void (*)(LuaState&);
+    static void SetExports(ExportsOpener opener) { exports_ = opener; }
 
     LuaManager();
     ~LuaManager() override;
@@ -60,6 +64,7 @@ private:
     std::unique_ptr<LuaState> lua_;
     Ref<LuaLooper> loop_;
     bool socketOpen_ = false;
+    static inline ExportsOpener exports_ = nullptr;
 };
 
 }  // namespace quendra

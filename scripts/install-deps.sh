@@ -8,7 +8,7 @@ PACKAGES=(
   libssl-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcpp-httplib-dev
   libpng-dev libjpeg-dev zlib1g-dev pkg-config cmake ninja-build g++
   libgtest-dev libgmock-dev libbenchmark-dev curl unzip openssl
-  clang lld libclang-rt-14-dev
+  clang lld libclang-rt-14-dev python3
 )
 
 missing=()

@@ -1,7 +1,7 @@
 // The content start: resources, the Lua state, the boot scripts, the wait indicator, the main scene.
 #include "engine/core/log.h"
 #include "framework/facade.h"
-#include "framework/game_start.h"
+#include "framework/game_reset.h"
 #include "net/net_work_panel_ui.h"
 #include "resources/auto_resource_manager.h"
 #include "scripting/call_bridge.h"
@@ -36,11 +36,11 @@ void GameManager::OnResourceInited(LoadingUI* loadingUIPtr) {
             Util::ClearMemory();
             if (auto* res = self->facade().GetManager<AutoResourceManager>("AutoResourceManager")) {
                 res->LoadMainScene(loadingUI.Get(), [] {
-                    GameStart::isChangeHD = false;
+                    GameReset().isChangeHD = false;
                     LoadingUI::ResetVaule(LoadingType::LoadingOver);
                 });
             } else {
-                GameStart::isChangeHD = false;
+                GameReset().isChangeHD = false;
                 LoadingUI::ResetVaule(LoadingType::LoadingOver);
             }
         },

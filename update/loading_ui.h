@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "resources/progress_display.h"
 #include "update/loading_type.h"
 
 namespace quendra {
@@ -32,7 +33,7 @@ struct LoadingUIHooks {
     std::function<void(LoadingUI&)> perType;       // after the bar step of every frame that gets there
 };
 
-class LoadingUI : public Component {
+class LoadingUI : public Component, public ProgressDisplay {
     QUENDRA_COMPONENT(LoadingUI)
 public:
     static constexpr const char* kTemplate = "FristLoad/Prefabs/LoadingPanel";
@@ -96,7 +97,7 @@ public:
     // Forgets the screen, the hooks and the script-start action (tests).
     static void ResetForTests();
 
-    void SetValue(float v);
+    void SetValue(float v) override;
     void Reset();
     void retain() { ++retainCount; }
     void release() { retainCount = retainCount > 0 ? retainCount - 1 : 0; }

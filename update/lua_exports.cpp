@@ -1,4 +1,6 @@
 // Script exports of the update folder: the game manager, the loading screen and its stages.
+#include "update/exports.h"
+
 #include <functional>
 #include <string>
 

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "characters/character_components.h"
 #include "character_fixture.h"
+#include "characters/character_components.h"
+#include "characters/exports.h"
 #include "engine/core/transform.h"
+#include "engine/exports.h"
 #include "engine/lua/binding.h"
 #include "engine/skeleton/animation_state.h"
-#include "scripting/exports.h"
 
 namespace quendra::test {
 namespace {

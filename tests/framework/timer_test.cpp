@@ -1,9 +1,10 @@
 // The framework timer's tick and deletion rules.
 #include <gtest/gtest.h>
 
+#include "engine/exports.h"
 #include "engine/lua/binding.h"
+#include "framework/exports.h"
 #include "framework/timer_manager.h"
-#include "scripting/exports.h"
 #include "support/engine_fixture.h"
 
 namespace quendra {

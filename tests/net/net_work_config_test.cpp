@@ -6,16 +6,18 @@
 
 #include "engine/core/log.h"
 #include "engine/lua/binding.h"
-#include "framework/shell_config.h"
 #include "net/common_use_config.h"
+#include "net/exports.h"
 #include "net/net_work_config.h"
 
 namespace quendra {
 
-void open_net(LuaState& L);
-void open_net_config(LuaState& L);
-
 namespace {
+
+// What the shell configuration does with its "serverHosts" object.
+void ApplyServerHosts(const nlohmann::json& j) {
+    NetWorkConfig::ApplyHosts(ServerHosts::FromJson(j["serverHosts"], NetWorkConfig::hosts()));
+}
 
 class NetWorkConfigTest : public ::testing::Test {
 protected:
@@ -26,7 +28,6 @@ protected:
     void TearDown() override {
         NetWorkConfig::ResetForTests();
         CommonUseConfig::ResetForTests();
-        ShellConfig::ResetForTests();
     }
 };
 
@@ -40,7 +41,7 @@ TEST_F(NetWorkConfigTest, DefaultsComeFromTheHostSettings) {
     EXPECT_FLOAT_EQ(NetWorkConfig::socketHeartTime, 15);
 
     LogCapture log;
-    ShellConfig::Apply(nlohmann::json::parse(R"({"serverHosts": {"mainServerHost": "127.0.0.3", "mainServerPort": 9090,
+    ApplyServerHosts(nlohmann::json::parse(R"({"serverHosts": {"mainServerHost": "127.0.0.3", "mainServerPort": 9090,
         "socketServerHost": "127.0.0.9", "socketServerPort": 12000, "placeholderToken": "4321"}})"));
     EXPECT_EQ(NetWorkConfig::server_urls[4], "http://127.0.0.3:9090/MainServer/Access");
     EXPECT_EQ(NetWorkConfig::serverSocket_urls[0], "127.0.0.9");
@@ -48,7 +49,7 @@ TEST_F(NetWorkConfigTest, DefaultsComeFromTheHostSettings) {
     EXPECT_EQ(NetWorkConfig::token, "4321");
 
     // A bad field is named, its value (possibly a credential) is not.
-    ShellConfig::Apply(nlohmann::json::parse(R"({"serverHosts": {"socketServerPort": 70000, "placeholderToken": 5555}})"));
+    ApplyServerHosts(nlohmann::json::parse(R"({"serverHosts": {"socketServerPort": 70000, "placeholderToken": 5555}})"));
     EXPECT_EQ(NetWorkConfig::serverSocket_ports[0], 12000);
     EXPECT_EQ(NetWorkConfig::token, "4321");
     EXPECT_TRUE(log.ContainsPart("serverHosts.socketServerPort"));
@@ -125,7 +126,6 @@ TEST_F(NetWorkConfigTest, SwitchLineTouchesOnlyItsEntry) {
 TEST_F(NetWorkConfigTest, ScriptsReadAndWriteTheConfiguration) {
     LuaState lua;
     open_net(lua);
-    open_net_config(lua);
     LuaResult r = lua.DoString(R"(
         local N, C = Quendra.NetWorkConfig, Quendra.CommonUseConfig
         assert(C.WebUrls == nil)

@@ -1,12 +1,12 @@
 // The XOR scramblers, file scrambling and SBCODE's conversions.
-#include "deploy_settings_guard.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/lua/binding.h"
+#include "framework/deploy_settings_guard.h"
+#include "framework/http_scramble.h"
+#include "framework/sbcode.h"
 #include "framework/util.h"
-#include "net/http_scramble.h"
-#include "net/sbcode.h"
-#include "scripting/exports.h"
+#include "net/exports.h"
 #include "support/engine_fixture.h"
 
 #include <gtest/gtest.h>

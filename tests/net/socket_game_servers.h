@@ -25,6 +25,7 @@
 #include "framework/reset_steps.h"
 #include "net/client.h"
 #include "net/common_use_config.h"
+#include "net/exports.h"
 #include "net/net_pump.h"
 #include "net/net_work_config.h"
 #include "net/net_work_msg.h"
@@ -34,7 +35,6 @@
 #include "support/engine_fixture.h"
 
 namespace quendra {
-void open_net_socket(LuaState& L);
 }
 
 namespace quendra::test {
@@ -152,7 +152,7 @@ protected:
         GameObject::Create("GameManager");
         mgr = AppFacade::Instance().AddManager<LuaManager>("LuaScriptMgr");
         ASSERT_TRUE(mgr && mgr->lua());
-        open_net_socket(*mgr->lua());
+        open_net(*mgr->lua());
         Namespace(*mgr->lua(), "Probe")
             .function("Frame", [] { return static_cast<double>(Time::frameCount()); })
             .function("Deferred", [] { return static_cast<double>(Variv::Net::Client::Instance().DeferredSends()); });

@@ -126,8 +126,8 @@ TEST_F(AutoResourceManagerTest, ResetsDecideWhatTheStartLoadAndTheResetStepDo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AutoResourcePool::ClearResidentForTests();
-        GameStart::resetIndex = 0;
-        GameStart::isChangeHD = false;
+        GameReset().resetIndex = 0;
+        GameReset().isChangeHD = false;
         AutoResourceConst::isHD = false;
         mgr->LoadMainSceneCoroutine({}, {});
         Frames(12);
@@ -135,8 +135,8 @@ TEST_F(AutoResourceManagerTest, ResetsDecideWhatTheStartLoadAndTheResetStepDo) {
         auto firstResident = resident().at(AutoResourceConst::MianWriteRes[0]);
 
         // The reset's resource step, then a new manager as after a reset.
-        GameStart::resetIndex = 1;
-        GameStart::isChangeHD = c.changeHD;
+        GameReset().resetIndex = 1;
+        GameReset().isChangeHD = c.changeHD;
         if (c.changeHD) Settings::SetInt("GlimmerveilIsHD", 2);
         ResetSteps::RunBeforeDestroy();
         EXPECT_TRUE(scene->unloaded());

@@ -3,13 +3,13 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/exports.h"
 #include "engine/lua/binding.h"
+#include "resources/exports.h"
 #include "resources/resource_fixture.h"
-#include "scripting/exports.h"
 #include "skeleton/hero_skeleton.h"
 
 namespace quendra {
-void open_resources(LuaState& L);
 }
 
 namespace quendra::test {

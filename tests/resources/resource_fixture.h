@@ -10,7 +10,7 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/core/settings.h"
 #include "framework/facade.h"
-#include "framework/game_start.h"
+#include "framework/game_reset.h"
 #include "framework/util.h"
 #include "resources/auto_resource_const.h"
 #include "resources/auto_resource_manager.h"
@@ -33,13 +33,13 @@ protected:
         Settings::Open(root / "settings.json");
         MemoryHooks::SetUnloadUnusedAssets([this] { ++memoryClears; });
         AutoResourceConst::isHD = false;
-        GameStart::ResetForTests();
+        ShellContext::Reset();
         AppFacade::Reset();
     }
     void TearDown() override {
         AutoResourcePool::ClearResidentForTests();
         AppFacade::Reset();
-        GameStart::ResetForTests();
+        ShellContext::Reset();
         AutoResourceConst::isHD = false;
         MemoryHooks::SetUnloadUnusedAssets(nullptr);
         AssetBundle::UnloadAllAssetBundles(false);

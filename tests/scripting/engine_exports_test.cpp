@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/exports.h"
 #include "engine/lua/binding.h"
-#include "scripting/exports.h"
 
 namespace quendra {
 namespace {

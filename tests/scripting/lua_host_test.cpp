@@ -6,9 +6,9 @@
 
 #include "engine/core/log.h"
 #include "engine/lua/binding.h"
+#include "framework/deploy_settings.h"
 #include "framework/facade.h"
 #include "framework/framework_components.h"
-#include "net/deploy_settings.h"
 #include "scripting/call_bridge.h"
 #include "scripting/lua_loader.h"
 #include "scripting/lua_manager.h"
@@ -215,28 +215,6 @@ TEST_F(LuaHostTest, NativeModulesAreOpenInTheState) {
     auto r = mgr->lua()->DoString("return require('cjson').encode({a = 1})");
     ASSERT_TRUE(r);
     EXPECT_EQ(r[0].ToString(), "{\"a\":1}");
-}
-
-TEST_F(LuaHostTest, ScriptsSeeTheShellThroughItsNamespaces) {
-    auto* mgr = MakeManager();
-    auto r = mgr->lua()->DoString(R"(
-        local b = Quendra.ByteBuffer.New()
-        b:WriteInt(7); b:WriteString("hé")
-        local r = Quendra.ByteBuffer.New(b:ToBytes())
-        local go = Engine.GameObject.New("fromLua")
-        go.transform.localPosition = Engine.Vector3.New(1, 2, 3)
-        return r:ReadInt(), Quendra.AppConst.AppName, Engine.GameObject.Find("fromLua").transform.localPosition.y,
-               Quendra.LuaManager.isStart
-    )");
-    ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(r[0].ToInteger(), 7);
-    EXPECT_EQ(r[1].ToString(), "Quendra");
-    EXPECT_EQ(r[2].ToNumber(), 2);
-    EXPECT_FALSE(r[3].ToBoolean());
-    // A negative string prefix fails to the script, naming the read.
-    auto bad = mgr->lua()->DoString(R"(local b = Quendra.ByteBuffer.New("\255\255") return b:ReadString())");
-    EXPECT_FALSE(bad);
-    EXPECT_NE(bad.error.find("ReadString"), std::string::npos);
 }
 
 }  // namespace

@@ -3,15 +3,14 @@
 
 #include "engine/core/builtin_resources.h"
 #include "engine/core/object_template.h"
+#include "engine/exports.h"
 #include "engine/lua/binding.h"
 #include "engine/ui/ui_label.h"
+#include "net/exports.h"
 #include "net/net_work_panel_ui.h"
 #include "ui_fixture.h"
 
 namespace quendra {
-void open_engine(LuaState& L);
-void open_engine_ui(LuaState& L);
-void open_net_work_panel(LuaState& L);
 
 namespace {
 
@@ -20,8 +19,7 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         open_engine(lua);
-        open_engine_ui(lua);
-        open_net_work_panel(lua);
+        open_net(lua);
     }
     void TearDown() override {
         NetWorkPanelUI::ResetForTests();

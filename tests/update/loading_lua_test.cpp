@@ -4,14 +4,13 @@
 #include "engine/core/builtin_resources.h"
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
+#include "engine/exports.h"
 #include "engine/lua/binding.h"
 #include "support/engine_fixture.h"
+#include "update/exports.h"
 #include "update/loading_ui.h"
 
 namespace quendra {
-void open_engine(LuaState& L);
-void open_engine_ui(LuaState& L);
-void open_update(LuaState& L);
 
 namespace {
 
@@ -24,7 +23,6 @@ protected:
         ASSERT_TRUE(BuiltinResources::Mount(QUENDRA_SOURCE_DIR "/content/demo/builtin"));
         ASSERT_NE(ObjectTemplate::InstantiateResource("FristLoad/Prefabs/UIRoot"), nullptr);
         open_engine(lua);
-        open_engine_ui(lua);
         open_update(lua);
     }
     void TearDown() override {

@@ -15,6 +15,7 @@
 #include "engine/core/host_bridge_desktop.h"
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
+#include "engine/exports.h"
 #include "engine/lua/binding.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -34,6 +35,7 @@
 #include "platform/vedio_tool.h"
 #include "support/engine_fixture.h"
 #include "update/ci_struct.h"
+#include "update/exports.h"
 #include "update/loading_spine_ctrl.h"
 #include "update/loading_startup.h"
 #include "update/loading_startup_media.h"
@@ -42,9 +44,6 @@
 #include "update/should_struct.h"
 
 namespace quendra {
-void open_engine(LuaState& L);
-void open_engine_ui(LuaState& L);
-void open_update(LuaState& L);
 
 namespace {
 
@@ -470,7 +469,6 @@ TEST_F(LoadingStartupTest, StartupOperationsWithoutAScreenDoNothing) {
 TEST_F(LoadingStartupTest, ScriptsReachTheSequenceOnTheLoadingScreenClass) {
     LuaState lua;
     open_engine(lua);
-    open_engine_ui(lua);
     open_update(lua);
     Open();
     Frames(3);

@@ -19,13 +19,13 @@
 #include "framework/app_const.h"
 #include "framework/base.h"
 #include "framework/facade.h"
-#include "framework/noti_const.h"
 #include "framework/framework_components.h"
-#include "framework/game_start.h"
+#include "framework/noti_const.h"
 #include "framework/util.h"
 #include "net/common_use_config.h"
 #include "scripting/lua_manager.h"
 #include "scripting/scripting_setup.h"
+#include "shell/game_start.h"
 #include "support/engine_fixture.h"
 #include "update/archive_password.h"
 #include "update/game_manager.h"
@@ -47,7 +47,7 @@ protected:
         OpenUpdateDownloads();
         OpenGameManager();
         AppFacade::Reset();
-        GameStart::ResetForTests();
+        ShellContext::Reset();
         LoadingUI::ResetForTests();
         GameManager::startExtract = false;
         GameManager::summary() = {};

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "net/http_scramble.h"
+#include "framework/http_scramble.h"
 
 namespace quendra::devserver {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/assets/bundle_builder.h"
-#include "net/deploy_settings.h"
+#include "framework/deploy_settings.h"
 #include "tools/pack/pack_commands.h"
 
 namespace quendra::pack {

@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include "framework/deploy_settings.h"
 #include "framework/util.h"
-#include "net/deploy_settings.h"
 #include "update/archive_password.h"
 #include "update/zip_output_stream.h"
 

@@ -12,8 +12,8 @@
 #include "engine/core/zip_writer.h"
 #include "engine/lua/boot_script.h"
 #include "engine/lua/lua_state.h"
-#include "net/deploy_settings.h"
-#include "net/sbcode.h"
+#include "framework/deploy_settings.h"
+#include "framework/sbcode.h"
 #include "scripting/lua_loader.h"
 #include "tools/pack/pack_commands.h"
 

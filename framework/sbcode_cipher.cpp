@@ -1,5 +1,5 @@
 // SBCODE's file-name cipher: AES-128-CBC/PKCS#7 through OpenSSL EVP, wrapped in standard Base64.
-#include "net/sbcode.h"
+#include "framework/sbcode.h"
 
 #include "engine/core/log.h"
 

@@ -1,5 +1,5 @@
 // Loading, checking, fingerprinting and publishing the deployment keys.
-#include "net/deploy_settings.h"
+#include "framework/deploy_settings.h"
 
 #include "engine/core/log.h"
 

@@ -1,7 +1,7 @@
 // SBCODE: the file-key byte scrambler, the file-name cipher and a few byte conversions.
 #pragma once
 
-#include "net/deploy_settings.h"
+#include "framework/deploy_settings.h"
 
 #include <cstdint>
 #include <optional>

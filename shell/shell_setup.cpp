@@ -1,5 +1,5 @@
 // Shell set-up.
-#include "framework/shell_setup.h"
+#include "shell/shell_setup.h"
 
 #include <filesystem>
 #include <utility>
@@ -13,12 +13,12 @@
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
 #include "framework/app_const.h"
+#include "framework/deploy_settings.h"
 #include "framework/facade.h"
 #include "framework/framework_components.h"
-#include "framework/game_start.h"
-#include "framework/shell_config.h"
 #include "framework/util.h"
-#include "net/deploy_settings.h"
+#include "shell/game_start.h"
+#include "shell/shell_config.h"
 #include "update/archive_password.h"
 #include "update/down_load_helper.h"
 
@@ -134,7 +134,7 @@ void ShellSetup::Close() {
     if (Settings::Dirty()) (void)Settings::Save();
     World::Shutdown();
     AppFacade::Reset();
-    GameStart::ResetForTests();
+    ShellContext::Reset();
     AppConst::ResetForTests();
     SceneManager::Reset();
     BuiltinResources::Unmount();

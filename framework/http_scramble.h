@@ -2,7 +2,7 @@
 // game servers. NetWorkHelper.encryption / eLength / ScrambleBytes are these.
 #pragma once
 
-#include "net/deploy_settings.h"
+#include "framework/deploy_settings.h"
 
 #include <cstdint>
 #include <span>

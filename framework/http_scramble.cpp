@@ -1,7 +1,7 @@
 // The HTTP body scrambler over the deployment's HTTP key.
-#include "net/http_scramble.h"
+#include "framework/http_scramble.h"
 
-#include "net/xor_scrambler.h"
+#include "framework/xor_scrambler.h"
 
 namespace quendra {
 

@@ -1,5 +1,5 @@
 // The engine classes scripts reach, in the table "Engine".
-#include "scripting/exports.h"
+#include "engine/exports.h"
 
 #include <lua.hpp>
 
@@ -186,6 +186,7 @@ void open_engine(LuaState& L) {
     OpenMath(L);
     OpenObjects(L);
     OpenStatics(L);
+    open_engine_ui(L);
 }
 
 }  // namespace quendra

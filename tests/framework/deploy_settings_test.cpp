@@ -1,8 +1,8 @@
 // Deployment settings: defaults, loading, refusal of bad files and the key fingerprint.
-#include "deploy_settings_guard.h"
 #include "engine/core/log.h"
-#include "net/deploy_settings.h"
-#include "net/sbcode.h"
+#include "framework/deploy_settings.h"
+#include "framework/deploy_settings_guard.h"
+#include "framework/sbcode.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -13,6 +13,9 @@ struct ShellPaths {
     std::string host;  // host profile JSON (optional)
 };
 
+// The shell's own component types (GameStart, Main) and the socket command of every start-up.
+void RegisterShellComponents();
+
 class ShellSetup {
 public:
     // False with a one-line `error` when the package or the host profile is unusable.

@@ -1,5 +1,5 @@
 // Start-up entry and the game reset.
-#include "framework/game_start.h"
+#include "shell/game_start.h"
 
 #include "engine/core/application.h"
 #include "engine/core/host_bridge.h"
@@ -67,13 +67,6 @@ void GameStart::RestGame() {
 }
 
 void GameStart::OnApplicationPause(bool paused) { ResetSteps::RunPause(paused); }
-
-void GameStart::ResetForTests() {
-    Init = false;
-    gm = nullptr;
-    resetIndex = 0;
-    isChangeHD = false;
-}
 
 void Main::Start() { AppFacade::Instance().StartUp(); }
 

@@ -1,11 +1,12 @@
 // Shell configuration.
-#include "framework/shell_config.h"
+#include "shell/shell_config.h"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/builtin_resources.h"
 #include "engine/core/log.h"
 #include "engine/net/web_request.h"
+#include "framework/app_const.h"
 
 namespace quendra {
 
@@ -17,7 +18,10 @@ ShellConfig& ShellConfig::Get() {
 void ShellConfig::Apply(const nlohmann::json& j) {
     if (!j.is_object()) return;
     auto& c = Get();
-    if (j.contains("firstUrlHost") && j["firstUrlHost"].is_string()) c.firstUrlHost = j["firstUrlHost"].get<std::string>();
+    if (j.contains("firstUrlHost") && j["firstUrlHost"].is_string()) {
+        c.firstUrlHost = j["firstUrlHost"].get<std::string>();
+        AppConst::FirstUrlHost = c.firstUrlHost;
+    }
     if (j.contains("downloadStallSeconds") && j["downloadStallSeconds"].is_number() &&
         j["downloadStallSeconds"].get<double>() > 0)
         c.downloadStallSeconds = j["downloadStallSeconds"].get<double>();
@@ -46,6 +50,9 @@ void ShellConfig::ApplyTransferLimits() {
     WebRequest::SetDefaultLowSpeedLimit(c.downloadMinBytesPerSecond, c.downloadStallSeconds);
 }
 
-void ShellConfig::ResetForTests() { Get() = ShellConfig{}; }
+void ShellConfig::ResetForTests() {
+    Get() = ShellConfig{};
+    AppConst::FirstUrlHost = Get().firstUrlHost;
+}
 
 }  // namespace quendra

@@ -4,17 +4,26 @@
 #include "audio/music_msg.h"
 #include "characters/character_components.h"
 #include "engine/assets/content_components.h"
+#include "engine/core/component_registry.h"
 #include "engine/ui/ui_components.h"
+#include "framework/facade.h"
 #include "framework/framework_components.h"
-#include "framework/shell_setup.h"
+#include "framework/noti_const.h"
+#include "framework/start_up_command.h"
 #include "net/client.h"
 #include "net/net_pump.h"
 #include "net/net_work_msg.h"
 #include "net/net_work_panel_ui.h"
 #include "platform/vedie_enum.h"
 #include "platform/vedio_tool.h"
+#include "resources/progress_display.h"
 #include "resources/resources_setup.h"
+#include "scripting/lua_manager.h"
 #include "scripting/scripting_setup.h"
+#include "shell/exports.h"
+#include "shell/game_start.h"
+#include "shell/shell_setup.h"
+#include "shell/socket_command.h"
 #include "update/game_manager.h"
 #include "update/game_manager_hooks.h"
 #include "update/loading_startup.h"
@@ -24,9 +33,18 @@
 
 namespace quendra {
 
+void RegisterShellComponents() {
+    ComponentRegistry::Register<GameStart>();
+    ComponentRegistry::Register<Main>();
+    StartUpCommand::SetCommands(
+        [](AppFacade& facade) { facade.RegisterCommand<SocketCommand>(NotiConst::DISPATCH_MESSAGE); });
+}
+
 void ShellSetup::RegisterComponents() {
     RegisterFrameworkComponents();
+    RegisterShellComponents();
     RegisterScriptingComponents();
+    LuaManager::SetExports(&OpenAllExports);
     RegisterUIComponents();
     RegisterLoadingComponents();
     RegisterNetWorkPanelComponents();
@@ -39,6 +57,7 @@ void ShellSetup::RegisterComponents() {
     OpenGameManager();
     OpenLoadingStartup();
     NetPump::OpenSteps();
+    ResourceProgress::SetReporter(&LoadingUI::UpdataVaule);
     GameManagerHooks::SetCreation([] { (void)NetWorkMsg::Instance(); });
     GameManagerHooks::SetAfterUpdate([] { NetPump::AfterUpdate(); });
     GameManagerHooks::SetDestroy([] { Variv::Net::Client::Instance().Destroy(); });

@@ -1,7 +1,7 @@
 // The file-name cipher, checked against the openssl command line for the same key and IV.
-#include "deploy_settings_guard.h"
 #include "engine/core/log.h"
-#include "net/sbcode.h"
+#include "framework/deploy_settings_guard.h"
+#include "framework/sbcode.h"
 
 #include <gtest/gtest.h>
 

@@ -5,16 +5,22 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "framework/base.h"
+#include "framework/game_reset.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 
 class GameStart : public Component {
     QUENDRA_COMPONENT(GameStart)
 public:
-    static inline bool Init = false;
-    static inline Ref<GameObject> gm;
-    static inline int resetIndex = 0;
-    static inline bool isChangeHD = false;
+    struct StartState {
+        bool Init = false;
+        Ref<GameObject> gm;
+    };
+    static inline bool& Init = ShellContext::State<StartState>().Init;
+    static inline Ref<GameObject>& gm = ShellContext::State<StartState>().gm;
+    static inline int& resetIndex = GameReset().resetIndex;
+    static inline bool& isChangeHD = GameReset().isChangeHD;
 
     void Awake() override;
     void OnApplicationPause(bool paused) override;
@@ -22,7 +28,6 @@ public:
     static void StartGame();
     static void RestGame();
 
-    static void ResetForTests();
 };
 
 // Runs the registry's start-up before its first frame.

@@ -13,9 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/app_const.h"
-#include "framework/shell_config.h"
 #include "net/common_use_config.h"
 #include "net/net_work_config.h"
+#include "shell/shell_config.h"
 
 namespace quendra {
 namespace {

@@ -1,5 +1,5 @@
 // Socket command.
-#include "framework/socket_command.h"
+#include "shell/socket_command.h"
 
 #include "engine/core/log.h"
 #include "scripting/call_bridge.h"

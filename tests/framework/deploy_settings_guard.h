@@ -1,7 +1,7 @@
 // Installs deployment settings for one test and puts the previous ones back.
 #pragma once
 
-#include "net/deploy_settings.h"
+#include "framework/deploy_settings.h"
 
 #include <gtest/gtest.h>
 

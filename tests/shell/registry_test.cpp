@@ -10,10 +10,11 @@
 #include "framework/base.h"
 #include "framework/facade.h"
 #include "framework/framework_components.h"
-#include "framework/game_start.h"
 #include "framework/manager_list.h"
 #include "framework/noti_const.h"
 #include "framework/reset_steps.h"
+#include "shell/game_start.h"
+#include "shell/shell_setup.h"
 #include "support/engine_fixture.h"
 
 namespace quendra {
@@ -24,8 +25,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterFrameworkComponents();
+        RegisterShellComponents();
         AppFacade::Reset();
-        GameStart::ResetForTests();
+        ShellContext::Reset();
         AppConst::ResetForTests();
         Application::SetProfile(DeviceProfile{RuntimePlatform::LinuxPlayer, dir.str(), dir.str(), dir.str()});
         test::WriteFile(dir / "builtin/Scenes/main.scene.json",
@@ -36,7 +38,7 @@ protected:
     }
     void TearDown() override {
         AppFacade::Reset();
-        GameStart::ResetForTests();
+        ShellContext::Reset();
         EngineTest::TearDown();
     }
     int CountNamed(const std::string& name) {

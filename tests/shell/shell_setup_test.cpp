@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "framework/shell_setup.h"
+#include "shell/shell_setup.h"
 #include "support/engine_fixture.h"
 #include "support/run_command.h"
 

@@ -1,8 +1,8 @@
 // SBCODE's scrambler, file helpers and conversions (the cipher is in sbcode_cipher.cpp).
-#include "net/sbcode.h"
+#include "framework/sbcode.h"
 
 #include "engine/core/log.h"
-#include "net/xor_scrambler.h"
+#include "framework/xor_scrambler.h"
 
 #include <cstdio>
 #include <filesystem>

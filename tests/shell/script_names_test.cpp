@@ -10,6 +10,7 @@
 #include "framework/framework_components.h"
 #include "scripting/lua_manager.h"
 #include "scripting/scripting_setup.h"
+#include "shell/exports.h"
 #include "support/engine_fixture.h"
 
 namespace quendra {
@@ -187,6 +188,7 @@ protected:
         EngineTest::SetUp();
         RegisterFrameworkComponents();
         RegisterScriptingComponents();
+        LuaManager::SetExports(&OpenAllExports);
         AppFacade::Reset();
         GameObject::Create("GameManager");
         mgr = AppFacade::Instance().AddManager<LuaManager>("LuaScriptMgr");
@@ -230,6 +232,27 @@ TEST_F(ScriptNamesTest, OwnNamespacesAreGlobalTablesWithQuendraAliases) {
     EXPECT_TRUE(r[1].IsNil());
     EXPECT_TRUE(r[2].IsNil());
     EXPECT_EQ(r[3].ToString(), "table");
+}
+
+TEST_F(ScriptNamesTest, ScriptsSeeTheShellThroughItsNamespaces) {
+    auto r = mgr->lua()->DoString(R"(
+        local b = Quendra.ByteBuffer.New()
+        b:WriteInt(7); b:WriteString("hé")
+        local r = Quendra.ByteBuffer.New(b:ToBytes())
+        local go = Engine.GameObject.New("fromLua")
+        go.transform.localPosition = Engine.Vector3.New(1, 2, 3)
+        return r:ReadInt(), Quendra.AppConst.AppName, Engine.GameObject.Find("fromLua").transform.localPosition.y,
+               Quendra.LuaManager.isStart
+    )");
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r[0].ToInteger(), 7);
+    EXPECT_EQ(r[1].ToString(), "Quendra");
+    EXPECT_EQ(r[2].ToNumber(), 2);
+    EXPECT_FALSE(r[3].ToBoolean());
+    // A negative string prefix fails to the script, naming the read.
+    auto bad = mgr->lua()->DoString(R"(local b = Quendra.ByteBuffer.New("\255\255") return b:ReadString())");
+    EXPECT_FALSE(bad);
+    EXPECT_NE(bad.error.find("ReadString"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// What scripts reach of the engine: the table "Engine" and the UI toolkit.
+#pragma once
+
+namespace quendra {
+
+class LuaState;
+
+void open_engine(LuaState& L);
+// The UI toolkit's part (engine/ui/lua_exports.cpp); open_engine opens it too.
+void open_engine_ui(LuaState& L);
+
+}  // namespace quendra
