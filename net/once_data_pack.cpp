@@ -82,6 +82,7 @@ struct HttpWorker::Channel {
                                          ? "The remote server returned an error: (" + std::to_string(code) + ")."
                                          : error};
         } else {
+            // The source the log has always named for a request that could not be made.
             other = OtherError{"libcurl", error};
         }
         LogFailure(bodySent ? "when response" : "when request", web, other);
