@@ -62,6 +62,46 @@ void HandOff::Post(std::function<void()> fn) {
     s.cv.notify_all();
 }
 
+struct HandOff::Channel::Slot {
+    explicit Slot(std::function<void()> d) : drain(std::move(d)) {}
+    std::function<void()> drain;
+    std::atomic<bool> queued{false};
+    std::atomic<bool> open{true};
+
+    // The posted function of a signalled channel. `queued` is cleared before the drain runs, so a
+    // result added during the drain queues the next one; a ticket dropped unrun (Reset) clears it
+    // too, or the channel would never be drained again.
+    struct Ticket {
+        explicit Ticket(std::shared_ptr<Slot> s) : slot(std::move(s)) {}
+        Ticket(const Ticket&) = delete;
+        Ticket& operator=(const Ticket&) = delete;
+        ~Ticket() {
+            if (!ran) slot->queued = false;
+        }
+        void Run() {
+            ran = true;
+            slot->queued = false;
+            if (slot->open) slot->drain();
+        }
+        std::shared_ptr<Slot> slot;
+        bool ran = false;
+    };
+};
+
+HandOff::Channel::Channel(std::function<void()> drain) : slot_(std::make_shared<Slot>(std::move(drain))) {}
+
+void HandOff::Channel::Signal() const {
+    if (!slot_->open) return;
+    if (slot_->queued.exchange(true)) return;
+    HandOff::Post([ticket = std::make_shared<Slot::Ticket>(slot_)] { ticket->Run(); });
+}
+
+void HandOff::Channel::Close() {
+    if (slot_) slot_->open = false;
+}
+
+bool HandOff::Channel::pending() const { return slot_->queued; }
+
 void HandOff::Notify() {
     State& s = S();
     {

@@ -5,8 +5,10 @@
 // functions run on the main thread at the start of the next frame (`World::Tick` drains them).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace quendra {
 
@@ -30,6 +32,30 @@ public:
 
     private:
         bool active_ = true;
+    };
+
+    // One producer's place in the queue: however often it is signalled, its drain runs once at the
+    // start of the next frame, so a flood of results costs one posted function per frame, not one
+    // each. The producer keeps its results where the drain finds them (a locked queue) and signals
+    // after adding. Made and closed on the main thread; signalled from any thread.
+    class Channel {
+    public:
+        explicit Channel(std::function<void()> drain);
+        // Closes: a drain still queued does not run.
+        ~Channel() { Close(); }
+        Channel(const Channel&) = delete;
+        Channel& operator=(const Channel&) = delete;
+
+        // Any thread. Results added before this call are seen by the drain it queues (or by the
+        // one already queued).
+        void Signal() const;
+        // Main thread.
+        void Close();
+        bool pending() const;
+
+    private:
+        struct Slot;
+        std::shared_ptr<Slot> slot_;
     };
 
     // Any thread: `fn` runs on the main thread at the start of the next frame.
