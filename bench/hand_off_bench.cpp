@@ -1,8 +1,9 @@
 // The main-thread hand-off under a flood of results (one posted function per result against one
-// coalesced channel per producer), and how often an idle download thread wakes.
+// coalesced channel per producer), and how often idle background threads wake.
 // Usage: hand_off_bench [results]
 #include <dirent.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/hand_off.h"
 #include "engine/core/world.h"
+#include "net/socket_client_cs.h"
 #include "update/thread_manager.h"
+#include "update/un_zip_manager.h"
 
 namespace {
 
@@ -109,20 +112,43 @@ int main(int argc, char** argv) {
     std::printf("  one Channel per producer   %8.1f ns/result  (%ld frames)\n", coalesced.seconds * 1e9 / count,
                 coalesced.frames);
 
-    // The download thread with nothing to do, for one second.
-    const std::set<std::string> before = Tasks();
+    // Each background thread with nothing to do, for one second.
+    std::set<std::string> known = Tasks();
+    auto started = [&known] {
+        std::vector<std::string> fresh;
+        for (const auto& t : Tasks())
+            if (known.insert(t).second) fresh.push_back(t);
+        return fresh;
+    };
     auto* manager = quendra::GameObject::Create("GameManager")->AddComponent<quendra::ThreadManager>();
     quendra::World::Get().Tick(1.0 / 60);
-    std::string thread;
-    for (const auto& t : Tasks())
-        if (!before.count(t)) thread = t;
-    if (!manager->threadRunning() || thread.empty()) {
+    const std::vector<std::string> download = started();
+    quendra::SocketImpl::SocketClient_CS socket;  // its thread starts with the first client
+    const std::vector<std::string> sockets = started();
+    std::atomic<bool> unzipped{false};
+    quendra::UnZipManager::UnZip({}, nullptr, [&] { unzipped = true; });
+    while (!unzipped) (void)quendra::HandOff::WaitForResults(Clock::now() + std::chrono::milliseconds(50));
+    const std::vector<std::string> pool = started();
+    if (!manager->threadRunning() || download.empty()) {
         std::fprintf(stderr, "hand_off_bench: no download thread\n");
         return 1;
     }
-    const long first = Switches(thread);
+    struct Group {
+        const char* name;
+        const std::vector<std::string>& threads;
+        long first = 0;
+    };
+    Group groups[] = {{"download thread", download}, {"socket thread", sockets}, {"unzip pool", pool}};
+    for (auto& g : groups)
+        for (const auto& t : g.threads) g.first += Switches(t);
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    std::printf("idle download thread: %ld wake-ups in 1 s\n", Switches(thread) - first);
+    std::printf("idle for 1 s, wake-ups (context switches):\n");
+    for (auto& g : groups) {
+        long now = 0;
+        for (const auto& t : g.threads) now += Switches(t);
+        std::printf("  %-16s %zu thread(s)  %6ld\n", g.name, g.threads.size(), now - g.first);
+    }
+    quendra::UnZipManager::Shutdown();
     quendra::World::Shutdown();
     return 0;
 }

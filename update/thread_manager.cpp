@@ -30,14 +30,17 @@ struct ThreadManager::Reports {
     bool closed = false;
     HandOff::Channel ready;
 
+    // Progress leaves a waiting frame loop asleep (the next frame shows it soon enough, and a
+    // stream of it must not make frames race); a job's last event wakes it.
     void Push(NotiData d, std::optional<HandOff::Work> work = std::nullopt) {
+        const bool wake = work.has_value();
         {
             std::lock_guard lock(mutex);
             // After the manager stopped nobody delivers it: the count ends here.
             if (closed) return;
             pending.push_back({std::move(d), std::move(work)});
         }
-        ready.Signal();
+        ready.Signal(wake);
     }
     std::deque<Report> Take() {
         std::lock_guard lock(mutex);

@@ -34,27 +34,29 @@ public:
         bool active_ = true;
     };
 
-    // One producer's place in the queue: however often it is signalled, its drain runs once at the
-    // start of the next frame, so a flood of results costs one posted function per frame, not one
-    // each. The producer keeps its results where the drain finds them (a locked queue) and signals
-    // after adding. Made and closed on the main thread; signalled from any thread.
+    // One producer's place in the queue, for results its drain consumes: however often it is
+    // signalled, the drain runs once at the start of the next frame, so a flood of results costs
+    // one posted function per frame, not one each. The producer keeps its results where the drain
+    // finds them (a locked queue) and signals after adding. Made on the main thread; signalled and
+    // closed from any thread.
     class Channel {
     public:
         explicit Channel(std::function<void()> drain);
-        // Closes: a drain still queued does not run.
         ~Channel() { Close(); }
         Channel(const Channel&) = delete;
         Channel& operator=(const Channel&) = delete;
 
-        // Any thread. Results added before this call are seen by the drain it queues (or by the
-        // one already queued).
-        void Signal() const;
-        // Main thread.
+        // Results added before this call are seen by the drain it queues (or by the one already
+        // queued). `wake` false leaves a waiting frame loop asleep (progress that need not hurry
+        // a frame); the drain still runs with the next frame.
+        void Signal(bool wake = true) const;
+        // A drain still queued does not run; later signals do nothing.
         void Close();
         bool pending() const;
 
-    private:
         struct Slot;
+
+    private:
         std::shared_ptr<Slot> slot_;
     };
 

@@ -153,6 +153,26 @@ TEST_F(HandOffTest, AChannelSignalledWhileDrainingDrainsNextFrame) {
     EXPECT_FALSE(channel.pending());
 }
 
+TEST_F(HandOffTest, AQuietSignalLeavesTheWaitAloneUntilOneWakes) {
+    int drains = 0;
+    HandOff::Channel channel([&] { ++drains; });
+    HandOff::Work inFlight;
+    channel.Signal(false);
+    EXPECT_FALSE(HandOff::WaitForResults(Clock::now() + 5ms)) << "a quiet signal ended the wait";
+    // Already queued quietly: a waking signal must still wake, once.
+    channel.Signal(true);
+    EXPECT_TRUE(HandOff::WaitForResults(Clock::now() + 1h));
+    channel.Signal(true);
+    EXPECT_FALSE(HandOff::WaitForResults(Clock::now() + 5ms));
+    Frames(1);
+    EXPECT_EQ(drains, 1);
+    // After its drain the channel wakes anew.
+    channel.Signal(true);
+    EXPECT_TRUE(HandOff::WaitForResults(Clock::now() + 1h));
+    Frames(1);
+    EXPECT_EQ(drains, 2);
+}
+
 TEST_F(HandOffTest, AClosedChannelDoesNotDrainAndAResetOneDrainsAgain) {
     int drains = 0;
     {
