@@ -5,7 +5,6 @@
 // functions run on the main thread at the start of the next frame (`World::Tick` drains them).
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -38,7 +37,9 @@ public:
     // signalled, the drain runs once at the start of the next frame, so a flood of results costs
     // one posted function per frame, not one each. The producer keeps its results where the drain
     // finds them (a locked queue) and signals after adding. Made on the main thread; signalled and
-    // closed from any thread.
+    // closed from any thread. Results the main thread takes at its own point of the frame (the
+    // socket's packets, after the updates) stay with Notify: only the drain's own take is sure to
+    // follow a signal.
     class Channel {
     public:
         explicit Channel(std::function<void()> drain);
@@ -54,7 +55,7 @@ public:
         void Close();
         bool pending() const;
 
-        struct Slot;
+        struct Slot;  // shared with the posted drain; defined in hand_off.cpp
 
     private:
         std::shared_ptr<Slot> slot_;
