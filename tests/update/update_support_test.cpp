@@ -63,6 +63,35 @@ TEST(FileListTest, LinesWithoutADigestRefuseTheList) {
     EXPECT_EQ(ParseFileList("a|" + kA + "\nb\n").error, "line 2 is not \"path|md5\"");
 }
 
+// The installed copy is read by the same rules, except that a bad line is skipped (a damaged copy
+// only costs checks by MD5) and lines come as a file reader gives them, without the CR.
+TEST(FileListTest, TheInstalledListSkipsBadLines) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> entries;  // path, digest as kept
+        std::size_t withoutBar;
+    };
+    const Case cases[] = {
+        {"CR LF: the digest without the CR", "a|" + kA + "\r\nb|" + kB + "\r\n", {{"a", kA}, {"b", kB}}, 0},
+        {"a line without '|' is skipped and counted", "a|" + kA + "\nno-bar\nb|" + kB + "\n",
+         {{"a", kA}, {"b", kB}}, 1},
+        {"a bad digest or an empty path is skipped", "a|0123\n|" + kA + "\nb|" + kB + "\n", {{"b", kB}}, 0},
+        {"blank lines, CR-only lines", "\r\n\na|" + kA + "\n\r\n", {{"a", kA}}, 0},
+        {"a repeated path keeps its last line", "a|" + kA + "\na|" + kB + "\n", {{"a", kB}}, 0},
+        {"nothing readable", "x\ny\n", {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = ParseFileList(c.text, UpdateSupport::ListSource::Installed);
+        EXPECT_EQ(list.error, "");
+        std::vector<std::pair<std::string, std::string>> got;
+        for (const auto& e : list.entries) got.emplace_back(e.path, e.digest);
+        EXPECT_EQ(got, c.entries);
+        EXPECT_EQ(list.withoutBar, c.withoutBar);
+    }
+}
+
 }  // namespace
 }  // namespace quendra
 
