@@ -93,7 +93,7 @@ Routine GameManager::ExtractResource(LoadingUI* uiPtr) {
     const size_t count = list.lines;
     for (size_t i = 0; i < list.names.size(); ++i) {
         const std::string& line = list.names[i];
-        auto target = SafePath::Resolve(dataPath, line);
+        auto target = UpdateSupport::ResolveFile(dataPath, line);
         names.push_back(line);
         std::string source = resPath + line;
         Log::Info("正在copy文件:>" + source);

@@ -113,7 +113,7 @@ RoutineOf<Step> QuickUpdate(const Job& job) {
     const size_t n = names.size();
     for (size_t i = 0; i < n; ++i) {
         auto helper = std::make_unique<DownLoadHelper>();
-        auto target = fs::path(*SafePath::Resolve(job.dataPath, names[i]));
+        auto target = fs::path(*ResolveFile(job.dataPath, names[i]));
         fs::create_directories(target.parent_path(), ec);
         helper->AsyDownLoad(packUrl + names[i] + "?v=" + job.stamp, target.parent_path().string(),
                             target.filename().string());
@@ -212,7 +212,7 @@ RoutineOf<Step> FullUpdate(const Job& job) {
             ui->SetValue(haveList ? std::min(1.0f, static_cast<float>(j) * 0.8f / total + 0.201f)
                                   : std::min(1.0f, static_cast<float>(j) / total));
         // An entry whose path would leave the data folder is refused before anything is written.
-        auto file = SafePath::Resolve(job.dataPath, Trim(entry.path));
+        auto file = ResolveFile(job.dataPath, Trim(entry.path));
         if (!file) {
             Log::Error("files.txt names a file outside the data folder: " + SafePath::Printable(entry.path));
             co_return Step::Failed;

@@ -122,11 +122,17 @@ FileList ParseFileList(std::string_view text, ListSource source) {
     return list;
 }
 
+std::optional<std::string> ResolveFile(std::string_view dataPath, std::string_view name) {
+    auto resolved = SafePath::Resolve(dataPath, name);
+    if (!resolved || resolved == SafePath::Resolve(dataPath, "")) return std::nullopt;
+    return resolved;
+}
+
 ArchiveList ParseQuickList(std::string_view text, std::string_view dataPath) {
     ArchiveList list;
     for (auto& name : TrimmedLines(text)) {
         ++list.lines;
-        if (!SafePath::Resolve(dataPath, name)) {
+        if (!ResolveFile(dataPath, name)) {
             list.refused = std::move(name);
             break;
         }
@@ -145,7 +151,7 @@ ArchiveList ParseZipList(std::string_view text, std::string_view dataPath) {
     });
     list.lines = lines.size();
     for (auto& line : lines) {
-        if (line.empty() || !SafePath::Resolve(dataPath, line)) {
+        if (line.empty() || !ResolveFile(dataPath, line)) {
             list.refused = std::move(line);
             break;
         }

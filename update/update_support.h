@@ -54,7 +54,11 @@ enum class ListSource {
 // has every path once. A good line is "path|digest[|...]" with a 32-digit hex digest.
 FileList ParseFileList(std::string_view text, ListSource source = ListSource::Published);
 
-// Archive names of a "quick.txt" or "zip.txt", each checked to stay inside the data folder.
+// Where the file `name` (a list's entry) goes below `dataPath`: nullopt when it would leave the
+// folder or names the folder itself ("." or "a/.."), which no file can replace.
+std::optional<std::string> ResolveFile(std::string_view dataPath, std::string_view name);
+
+// Archive names of a "quick.txt" or "zip.txt", each checked with ResolveFile.
 struct ArchiveList {
     std::vector<std::string> names;       // the accepted names, before any refused one
     std::optional<std::string> refused;   // the first name that would land outside the data folder

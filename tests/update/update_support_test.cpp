@@ -111,6 +111,9 @@ TEST(ArchiveListTest, QuickAndZipLists) {
         {"quick: trimmed, blank lines skipped", false, " a.zip \r\n\n\tb/c.zip", {"a.zip", "b/c.zip"}, {}, 2},
         {"quick: a name leaving the folder stops the list", false, "a.zip\n../x.zip\nb.zip", {"a.zip"}, "../x.zip", 2},
         {"quick: absolute name refused", false, "/etc/x", {}, "/etc/x", 1},
+        // Its download would land beside the data folder, named like it.
+        {"quick: a name for the data folder itself", false, "a.zip\n.\nb.zip", {"a.zip"}, ".", 2},
+        {"zip: a name that folds to the data folder", true, "x/..\n", {}, "x/..", 1},
         {"zip: one CR dropped, no trimming", true, "a.zip\r\n b.zip\n", {"a.zip", " b.zip"}, {}, 2},
         {"zip: last line without a line feed", true, "a.zip\nb.zip", {"a.zip", "b.zip"}, {}, 2},
         {"zip: an empty line is refused after the names before it", true, "a.zip\n\nb.zip\n", {"a.zip"}, "", 3},
