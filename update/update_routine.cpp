@@ -1,6 +1,5 @@
 // The content update: quick pack or file-by-file by MD5, then the content start.
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>

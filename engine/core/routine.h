@@ -3,7 +3,9 @@
 // GCC 12 destroys non-trivially-destructible temporaries of a co_await expression twice. Never
 // write a capturing lambda inside the co_await expression (`co_await WaitUntil{[p] {...}}`): make
 // the WaitUntil in a function that returns it, or name it first (`WaitUntil w{...}; co_await
-// std::move(w);`). The waits themselves are trivially destructible for that reason.
+// std::move(w);`). The waits themselves are trivially destructible for that reason. The same goes
+// for an awaited routine's arguments: pass named values (`co_await Fetch(address)`, not
+// `co_await Fetch(url + name)`).
 #pragma once
 
 #include <coroutine>

@@ -72,6 +72,45 @@ TEST(AtomicFileTest, ALinkInPlaceOfTheTempFileIsNotFollowed) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path / "list.txt")));
 }
 
+// A download streams into the writer: the target changes only at the commit, and a writer given
+// up (or dropped) before it leaves the old file and no temp file.
+TEST(AtomicFileTest, AStreamedWriteReplacesTheTargetOnlyAtTheCommit) {
+    struct Case {
+        const char* name;
+        bool commit;
+        bool discard;  // explicitly, else the writer is only dropped
+        std::string after;
+    };
+    const Case cases[] = {
+        {"committed", true, false, "part one, part two"},
+        {"discarded", false, true, "old"},
+        {"dropped without a commit", false, false, "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string target = dir / "data.bin";
+        test::WriteFile(target, "old");
+        {
+            AtomicFileWriter writer(target, ".part");
+            ASSERT_TRUE(writer.Open().ok());
+            ASSERT_TRUE(writer.Write("part one, ").ok());
+            ASSERT_TRUE(writer.Write("part two").ok());
+            EXPECT_EQ(test::ReadFile(target), "old");
+            EXPECT_TRUE(Exists(target + ".part"));
+            if (c.commit) {
+                EXPECT_TRUE(writer.Commit().ok());
+            }
+            if (c.discard) writer.Discard();
+            if (c.commit || c.discard) {
+                EXPECT_FALSE(writer.Write("more").ok());  // nothing open any more
+            }
+        }
+        EXPECT_EQ(test::ReadFile(target), c.after);
+        EXPECT_FALSE(Exists(target + ".part"));
+    }
+}
+
 // The size limit makes write() fail part-way, as a full disk does; tests run as root, so modes
 // cannot make a step fail.
 struct FileSizeLimit {
