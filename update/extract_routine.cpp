@@ -22,13 +22,6 @@ namespace quendra {
 namespace fs = std::filesystem;
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void Notify(const std::string& text) { AppFacade::Instance().SendMessageCommand(NotiConst::UPDATE_MESSAGE, text); }
 
 }  // namespace
@@ -88,7 +81,7 @@ Routine GameManager::ExtractResource(LoadingUI* uiPtr) {
 
     // Archive names come from the package: one that would land outside the data folder is refused,
     // after the ones before it are copied.
-    const auto list = UpdateSupport::ParseZipList(ReadText(dataPath + "zip.txt"), dataPath);
+    const auto list = UpdateSupport::ParseZipList(ReadWholeFile(dataPath + "zip.txt"), dataPath);
     std::vector<std::string> names;
     const size_t count = list.lines;
     for (size_t i = 0; i < list.names.size(); ++i) {

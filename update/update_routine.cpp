@@ -27,14 +27,6 @@ using namespace UpdateSupport;
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void Notify(const std::string& text) { AppFacade::Instance().SendMessageCommand(NotiConst::UPDATE_MESSAGE, text); }
 
 bool StageBusy(const Ref<LoadingUI>& ui, std::initializer_list<LoadingType> types) {
@@ -189,7 +181,7 @@ RoutineOf<Step> FullUpdate(const Job& job) {
     };
     const std::string installedPath = job.dataPath + "files.txt";
     const bool haveList = Exists(installedPath);
-    const std::string installedText = haveList ? ReadText(installedPath) : std::string();
+    const std::string installedText = haveList ? ReadWholeFile(installedPath) : std::string();
     std::vector<const FileEntry*> changed;
     if (haveList) {
         const FileList installed = ParseFileList(installedText, ListSource::Installed);
@@ -311,7 +303,7 @@ Routine GameManager::UpdateResource(LoadingUI* uiPtr) {
             co_return;
         }
         int newVersion = *published;
-        int oldVersion = ParseVersion(ReadText(job.dataPath + "version.txt"));
+        int oldVersion = ParseVersion(ReadWholeFile(job.dataPath + "version.txt"));
         if (newVersion > oldVersion) {
             isUpdate = true;
             job.quickPath = std::to_string(newVersion) + "_" + std::to_string(oldVersion);

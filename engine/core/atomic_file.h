@@ -45,4 +45,8 @@ private:
 // The whole of `bytes` through an AtomicFileWriter with suffix ".tmp".
 [[nodiscard]] FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// The file's bytes; empty when it is missing or unreadable (callers that must tell those apart
+// check existence first).
+std::string ReadWholeFile(const std::string& path);
+
 }  // namespace quendra
