@@ -1,7 +1,7 @@
 // Sequences, parallel groups, delays and call actions, and the list factory scripts use.
 #pragma once
 
-#include <deque>
+#include <list>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -24,8 +24,10 @@ public:
 // nothing finishes on its first update.
 class ActionQueue : public ATo {
 public:
-    std::deque<AToPtr> m_Queue;  // still to start
-    AToPtr m_CurAto;             // running
+    // Still to start. A list, not a deque: a deque takes half a kilobyte for even one action, and
+    // thousands of short sequences spread that way step measurably slower.
+    std::list<AToPtr> m_Queue;
+    AToPtr m_CurAto;  // running
 
     static std::shared_ptr<ActionQueue> Create(std::vector<AToPtr> atos);
     void init(std::vector<AToPtr> atos);
