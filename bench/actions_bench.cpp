@@ -142,7 +142,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                perStep_[r.run_name.function_name] = r.GetAdjustedRealTime();
+                // CPU time: on a shared machine the wall clock also counts the time others ran.
+                perStep_[r.run_name.function_name] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
@@ -150,7 +151,7 @@ public:
         auto runners = perStep_.find("BM_RunnersOneFixedStep");
         auto plain = perStep_.find("BM_PlainLoopOneStep");
         if (runners == perStep_.end() || plain == perStep_.end() || plain->second <= 0) return;
-        std::printf("runners / plain loop: %.2fx (%.2f ns vs %.2f ns per action per step)\n",
+        std::printf("runners / plain loop: %.2fx (%.2f ns vs %.2f ns CPU per action per step)\n",
                     runners->second / plain->second, runners->second / kActions, plain->second / kActions);
     }
 
