@@ -1,6 +1,7 @@
 // Script exports of the shell, and the list of every folder's exports.
 #include "shell/exports.h"
 
+#include "actions/exports.h"
 #include "audio/exports.h"
 #include "characters/exports.h"
 #include "engine/exports.h"
@@ -36,6 +37,7 @@ void OpenAllExports(LuaState& L) {
     open_audio(L);
     open_platform(L);
     open_characters(L);
+    open_actions(L);
     open_update(L);
     open_shell(L);
 }

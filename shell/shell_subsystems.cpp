@@ -1,5 +1,6 @@
 // Opens every subsystem in the shell: component types, manager slots, reset and pause steps,
 // and what the game manager and the loading screen drive in other folders.
+#include "actions/action_components.h"
 #include "audio/audio_setup.h"
 #include "audio/music_msg.h"
 #include "characters/character_components.h"
@@ -50,6 +51,7 @@ void ShellSetup::RegisterComponents() {
     RegisterNetWorkPanelComponents();
     RegisterContentComponents();
     RegisterCharacterComponents();
+    RegisterActionComponents();
     RegisterResourceComponents();
     RegisterSoundComponents();
     RegisterVideoComponents();

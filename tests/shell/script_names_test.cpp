@@ -162,6 +162,26 @@ const char* const kNames[] = {
     "Quendra.SpineRenderOrder.ResetRenderQ", "Quendra.SpineRenderOrder.Parent",
     "Quendra.EffectRenderOrder.SetRenderQ", "Quendra.EffectRenderOrder.Parent",
     "Quendra.SpineUtilTool.GetBoneWorldPos",
+    // Actions and their curves.
+    "ActionManager.ARunAction.RunAction", "ActionManager.ARunAction.StopAll", "ActionManager.ARunAction.IsRun",
+    "ActionManager.ATo.OnUpdate", "ActionManager.ATo.Stop", "ActionManager.ATo.IsFinish",
+    "ActionManager.ActionQueue.Create", "ActionManager.ActionQueue.OnUpdate", "ActionManager.ActionQueue.Stop",
+    "ActionManager.Spawn.Create", "ActionManager.Spawn.OnUpdate", "ActionManager.Spawn.Stop",
+    "ActionManager.ADelay.Create", "ActionManager.ADelay.OnUpdate",
+    "ActionManager.ACallFunc.Create", "ActionManager.ACallFunc.OnUpdate",
+    "ActionManager.ActionHelper.CreateList", "ActionManager.ActionHelper.CreateStringList",
+    "ActionManager.ActionList.Add", "ActionManager.ActionList.Count", "ActionManager.ActionList.Clear",
+    "ActionManager.StringList.Add", "ActionManager.StringList.Count", "ActionManager.StringList.Clear",
+    "ActionManager.ACurve.OnUpdate", "ActionManager.MoveTo.Create", "ActionManager.ScaleTo.Create",
+    "ActionManager.RotateTo.Create", "ActionManager.AlphaTo.Create",
+    "ActionManager.ABezierMoveTo.Create", "ActionManager.ABezierMoveTo.OnUpdate",
+    "ActionManager.PanelClipping.Create", "ActionManager.PanelClipping.OnUpdate",
+    "ActionManager.ACurve.AccelerationMoveType.None", "ActionManager.ACurve.AccelerationMoveType.Quadratic",
+    "ActionManager.ACurve.AccelerationMoveType.Cubic", "ActionManager.ACurve.AccelerationMoveType.Quartic",
+    "ActionManager.ACurve.AccelerationMoveType.Quintic", "ActionManager.ACurve.AccelerationMoveType.Sinusoidal",
+    "ActionManager.ACurve.AccelerationMoveType.Exponential", "ActionManager.ACurve.AccelerationMoveType.Circular",
+    "ActionManager.ACurve.AccelerationMoveType.Elastic", "ActionManager.ACurve.AccelerationMoveType.Back",
+    "ActionManager.ACurve.AccelerationMoveType.Bounce", "Quendra.ActionManager.MoveTo.Create",
     // The visible UI size.
     "Engine.UIRoot.visibleWidth", "Engine.UIRoot.visibleHeight", "Engine.UIRoot.ManualWidth",
     "Engine.UIRoot.ManualHeight",
@@ -180,7 +200,7 @@ const char* const kNames[] = {
 };
 
 // Namespaces of their own are global tables; the Quendra paths reach the same tables.
-const char* const kNamespaces[] = {"Vedio", "Variv", "Variv.Net"};
+const char* const kNamespaces[] = {"Vedio", "Variv", "Variv.Net", "ActionManager"};
 
 class ScriptNamesTest : public test::EngineTest {
 protected:
