@@ -16,6 +16,7 @@
 #include "update/loading_ui.h"
 #include "update/safe_path.h"
 #include "update/un_zip_manager.h"
+#include "update/unpack_wait.h"
 #include "update/update_support.h"
 
 namespace quendra {
