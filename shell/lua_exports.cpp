@@ -7,6 +7,7 @@
 #include "engine/lua/binding.h"
 #include "framework/app_const.h"
 #include "framework/exports.h"
+#include "map/exports.h"
 #include "net/exports.h"
 #include "platform/exports.h"
 #include "resources/exports.h"
@@ -36,6 +37,7 @@ void OpenAllExports(LuaState& L) {
     open_audio(L);
     open_platform(L);
     open_characters(L);
+    open_map(L);
     open_update(L);
     open_shell(L);
 }

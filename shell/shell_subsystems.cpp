@@ -10,6 +10,7 @@
 #include "framework/framework_components.h"
 #include "framework/noti_const.h"
 #include "framework/start_up_command.h"
+#include "map/exports.h"
 #include "net/client.h"
 #include "net/net_pump.h"
 #include "net/net_work_msg.h"
@@ -50,6 +51,7 @@ void ShellSetup::RegisterComponents() {
     RegisterNetWorkPanelComponents();
     RegisterContentComponents();
     RegisterCharacterComponents();
+    RegisterMapComponents();
     RegisterResourceComponents();
     RegisterSoundComponents();
     RegisterVideoComponents();

@@ -1,0 +1,24 @@
+// Engine.PointerInput: scripts (the script tool's above all) press, move and release the pointer,
+// put fingers down, move and lift them, and turn the wheel; and read the wheel axis.
+#include "engine/core/pointer_input.h"
+#include "engine/exports.h"
+#include "engine/lua/binding.h"
+
+namespace quendra {
+namespace {
+struct PointerInputTag {};
+}  // namespace
+
+void open_engine_pointer_input(LuaState& L) {
+    Class<PointerInputTag>(L, "Engine", "PointerInput")
+        .staticFunction("GetAxis", [](const std::string& name) { return PointerInput::GetAxis(name); })
+        .staticFunction("PressPointer", [](float x, float y) { PointerInput::PressPointer({x, y}); })
+        .staticFunction("MovePointer", [](float x, float y) { PointerInput::MovePointer({x, y}); })
+        .staticFunction("ReleasePointer", [](float x, float y) { PointerInput::ReleasePointer({x, y}); })
+        .staticFunction("Scroll", &PointerInput::Scroll)
+        .staticFunction("TouchDown", [](int id, float x, float y) { PointerInput::TouchDown(id, {x, y}); })
+        .staticFunction("TouchMove", [](int id, float x, float y) { PointerInput::TouchMove(id, {x, y}); })
+        .staticFunction("TouchUp", &PointerInput::TouchUp);
+}
+
+}  // namespace quendra
