@@ -50,7 +50,7 @@ int RunPlayer(const PlayerOptions& o) {
         LoadingDisplay::Shared().Frame();
         loop.EndFrame();
     }
-    const auto& s = GameManager::summary();
+    const GameManager::Summary s = GameManager::summary();  // read again after the close
     const bool started = GameManager::initialize;
     char line[512];
     std::snprintf(line, sizeof line,

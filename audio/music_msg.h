@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 
@@ -33,7 +34,10 @@ public:
 private:
     AutoResourceManager* ResMsg();
 
-    static inline Ref<MusicMsg> instance;
+    struct InstanceState {
+        Ref<MusicMsg> instance;
+    };
+    static inline Ref<MusicMsg>& instance = ShellContext::State<InstanceState>().instance;
     Ref<AutoResourceManager> resMsg;
 };
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 
@@ -45,7 +46,10 @@ private:
     AutoResourceManager* ResMsg();
     std::shared_ptr<AudioClip> Clip(const std::string& abName, const std::string& resName);
 
-    static inline Ref<SoundMsg> instance;
+    struct InstanceState {
+        Ref<SoundMsg> instance;
+    };
+    static inline Ref<SoundMsg>& instance = ShellContext::State<InstanceState>().instance;
     Ref<AutoResourceManager> resMsg;
 };
 

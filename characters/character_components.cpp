@@ -16,10 +16,10 @@
 namespace quendra {
 
 void RegisterCharacterComponents() {
-    ComponentRegistry::Register<SpineCtrl>();
+    ComponentRegistry::RegisterDescribed<SpineCtrl>();
     ComponentRegistry::Register<SpineFollowBone>();
-    ComponentRegistry::Register<SpineRenderOrder>().field("Parent", &SpineRenderOrder::Parent);
-    ComponentRegistry::Register<EffectRenderOrder>().field("Parent", &EffectRenderOrder::Parent);
+    ComponentRegistry::RegisterDescribed<SpineRenderOrder>();
+    ComponentRegistry::RegisterDescribed<EffectRenderOrder>();
     ComponentRegistry::Register<AutoCalcDepth>().field("bindPanel", &AutoCalcDepth::bindPanel);
     ComponentRegistry::Register<TaskUISort>().field("label", &TaskUISort::label).field("y", &TaskUISort::y);
     ComponentRegistry::Register<UISpineWidget>().base<UIWidget>();

@@ -12,22 +12,12 @@
 #include "engine/ui/ui_root.h"
 
 namespace quendra {
-namespace {
-
-void Reserve(UIPanel& p, int values) {
-    if (p.effectRenderQueue == values) return;
-    p.effectRenderQueue = values;
-    UIPanel::SetDirty();
-}
-
-}  // namespace
-
 void EffectRenderOrder::Awake() {
     _mGame = gameObject();
     _mTrans = transform();
     for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(true)) mRendersList.emplace_back(r);
     for (Transform* t : gameObject()->GetComponentsInChildren<Transform>(true)) mParticleSystemList.emplace_back(t);
-    if (UIPanel* p = Parent.Get()) Reserve(*p, 1);
+    if (UIPanel* p = Parent.Get()) p->ReserveEffectQueues(1);
     for (const Ref<Renderer>& ref : mRendersList) {
         // material() gives the renderer its own instance, so moving it leaves other effects alone.
         if (std::shared_ptr<Material> m = ref->material()) renderQueueList.push_back({m->renderQueue(), ref});
@@ -53,7 +43,7 @@ void EffectRenderOrder::Start() {
     for (const Ref<Renderer>& r : mRendersList)
         if (r) r->SetSortingOrder(p->sortingOrder);
     _queue = p->startingRenderQueue();
-    Reserve(*p, 1);
+    p->ReserveEffectQueues(1);
     SetRenderQ();
 }
 
@@ -69,7 +59,7 @@ void EffectRenderOrder::SetRenderQ() {
         if (std::shared_ptr<Material> mat = r->material()) mat->SetRenderQueue(_queue + offset);
         m = std::max(m, offset);
     }
-    Reserve(*p, m + 1);
+    p->ReserveEffectQueues(m + 1);
 }
 
 void EffectRenderOrder::Update() {

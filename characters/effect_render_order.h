@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/type_description.h"
 
 namespace quendra {
 
@@ -38,6 +39,15 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+};
+
+template <>
+struct TypeDescription<EffectRenderOrder> {
+    using Base = Component;
+    template <class D>
+    static void Describe(D& d) {
+        d.field("Parent", &EffectRenderOrder::Parent);
+    }
 };
 
 }  // namespace quendra

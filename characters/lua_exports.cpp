@@ -22,7 +22,7 @@ namespace quendra {
 void open_characters(LuaState& L) {
     // Failures of the play and follow calls are logged where they happen; nothing reaches the
     // script, so the wrappers drop the status.
-    ObjectClass<SpineCtrl, Component>(L, "Quendra", "SpineCtrl")
+    DescribedClass<SpineCtrl>(L, "Quendra")
         .staticFunction("SetIntervalFrame", [](int num) { (void)SpineCtrl::SetIntervalFrame(num); })
         .staticFunction("GetIntervalFrame", &SpineCtrl::GetIntervalFrame)
         .method("AddSpineCollider2D", &SpineCtrl::AddSpineCollider2D)
@@ -70,16 +70,10 @@ void open_characters(LuaState& L) {
         .method("ChangeMainColor", &SpineCtrl::ChangeMainColor)
         .method("PingPongColor", &SpineCtrl::PingPongColor)
         .method("FladeColor", &SpineCtrl::FladeColor)
-        .method("ResetColor", &SpineCtrl::ResetColor)
-        .field("mID", &SpineCtrl::mID)
-        .field("mLeft", &SpineCtrl::mLeft);
+        .method("ResetColor", &SpineCtrl::ResetColor);
 
-    ObjectClass<SpineRenderOrder, Component>(L, "Quendra", "SpineRenderOrder")
-        .method("ResetRenderQ", &SpineRenderOrder::ResetRenderQ)
-        .field("Parent", &SpineRenderOrder::Parent);
-    ObjectClass<EffectRenderOrder, Component>(L, "Quendra", "EffectRenderOrder")
-        .method("SetRenderQ", &EffectRenderOrder::SetRenderQ)
-        .field("Parent", &EffectRenderOrder::Parent);
+    DescribedClass<SpineRenderOrder>(L, "Quendra").method("ResetRenderQ", &SpineRenderOrder::ResetRenderQ);
+    DescribedClass<EffectRenderOrder>(L, "Quendra").method("SetRenderQ", &EffectRenderOrder::SetRenderQ);
 
     struct SpineUtilToolTag {};
     Class<SpineUtilToolTag>(L, "Quendra", "SpineUtilTool").staticFunction("GetBoneWorldPos", &SpineUtilTool::GetBoneWorldPos);

@@ -6,12 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/shader.h"
 #include "engine/skeleton/animation_state.h"
-#include "engine/skeleton/skeleton.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/tween.h"
 #include "scripting/call_bridge.h"
@@ -45,36 +41,20 @@ bool SpineCtrl::RefreshGate(SkeletonRenderer& r) {
 void SpineCtrl::InstallRefreshGate() { SkeletonRenderer::SetUpdateGate(&SpineCtrl::RefreshGate); }
 
 void SpineCtrl::Awake() {
-    mObj = gameObject();
-    mTran = transform();
-    mSpAnimation = gameObject()->GetComponent<SkeletonAnimation>();
-    mState = mSpAnimation ? mSpAnimation->state() : nullptr;
+    SkeletonCtrl::Awake();
     if (mState) {
         Ref<SpineCtrl> self(this);
         eventListener_ = mState->OnEvent([self](TrackEntry& t, const Event& e) {
             if (SpineCtrl* c = self.Get()) c->HandleEvent(t, e);
         });
-        completeListener_ = mState->OnComplete([self](TrackEntry& t) {
-            if (SpineCtrl* c = self.Get()) c->Complete(t);
-        });
     }
-    mRenderer = gameObject()->GetComponent<MeshRenderer>();
-    if (MeshRenderer* r = mRenderer.Get()) mMaterial = r->material();
 }
 
 void SpineCtrl::OnDestroy() {
-    if (AnimationState* s = LiveState()) {
-        if (eventListener_) s->RemoveListener(eventListener_);
-        if (completeListener_) s->RemoveListener(completeListener_);
-    }
-    eventListener_ = completeListener_ = 0;
+    if (AnimationState* s = LiveState(); s && eventListener_) s->RemoveListener(eventListener_);
+    eventListener_ = 0;
     mLuaFun = LuaFunction();
-}
-
-// The skeleton may have been rebuilt with a new state since; the old one is gone then.
-AnimationState* SpineCtrl::LiveState() const {
-    SkeletonAnimation* anim = mSpAnimation.Get();
-    return anim && mState && anim->state() == mState ? mState : nullptr;
+    SkeletonCtrl::OnDestroy();
 }
 
 void SpineCtrl::AddSpineCollider2D() { gameObject()->AddComponent<SpineCollider2D>(); }
@@ -94,35 +74,6 @@ void SpineCtrl::Complete(const std::string& animationName) {
 
 void SpineCtrl::HandleEvent(TrackEntry&, const Event& e) { (void)Util::CallMethod(mCallClass, mFunName, e.intValue); }
 
-void SpineCtrl::Init(std::shared_ptr<SkeletonDataAsset> sd) {
-    if (SkeletonAnimation* anim = mSpAnimation.Get()) anim->skeletonDataAsset = std::move(sd);
-}
-
-void SpineCtrl::SetParent(Transform* parent) { transform()->SetParent(parent); }
-
-void SpineCtrl::SetRoot(GameObject* root) {
-    transform()->SetParent(root ? root->transform() : nullptr);
-    transform()->SetLocalScale(Vector3::one());
-}
-
-void SpineCtrl::SetPos(float x, float y, float z) { transform()->SetPosition({x, y, z}); }
-
-void SpineCtrl::SetXY(float x, float y) { transform()->SetPosition({x, y, transform()->position().z}); }
-
-void SpineCtrl::SetLocalPos(float x, float y, float z) { transform()->SetLocalPosition({x, y, z}); }
-
-void SpineCtrl::SetRotate(float x, float y, float z) {
-    transform()->SetLocalEulerAngles(mLeft ? Vector3{x, y + 180, z} : Vector3{x, y, z});
-}
-
-void SpineCtrl::SetWorldRotate(float x, float y, float z) { transform()->SetEulerAngles({x, y, z}); }
-
-void SpineCtrl::SetLayer(int lay) { gameObject()->SetLayer(lay); }
-
-void SpineCtrl::SetRenderOrder(int sortingOrder) {
-    if (MeshRenderer* r = mRenderer.Get()) r->SetSortingOrder(sortingOrder);
-}
-
 void SpineCtrl::SetSortLayer(const std::string& layerName) {
     if (MeshRenderer* r = mRenderer.Get()) r->SetSortingLayerName(layerName);
 }
@@ -133,41 +84,14 @@ void SpineCtrl::MoveX(float end, float time) { Tweens::MoveXTo(transform(), end,
 
 void SpineCtrl::SetScale(bool b) { transform()->SetLocalScale(b ? Vector3{-1, 1, 1} : Vector3{1, 1, 1}); }
 
-void SpineCtrl::SetFlipX(bool b) {
-    mLeft = b;
-    transform()->SetLocalEulerAngles(b ? Vector3{0, 180, 0} : Vector3{0, 0, 0});
-}
-
-void SpineCtrl::SetLocalScale(float x, float y, float z) { transform()->SetLocalScale({x, y, z}); }
-
-bool SpineCtrl::PlayAnimation(const std::string& name, bool loop) {
-    SkeletonAnimation* anim = mSpAnimation.Get();
-    AnimationState* state = LiveState();
-    if (anim && anim->skeleton()) anim->skeleton()->SetToSetupPose();
-    if (state) state->ClearTracks();
-    if (!state || !state->SetAnimation(1, name, loop)) {
-        Log::Info(gameObject()->name() + " is not found animation name " + name);
-        return false;
-    }
-    return true;
-}
-
 bool SpineCtrl::PlayAnimationNoClear(const std::string& name, bool loop) {
     AnimationState* state = LiveState();
     if (!state || !state->SetAnimation(1, name, loop)) {
-        Log::Info(gameObject()->name() + " is not found animation name " + name);
+        LogMissingAnimation(gameObject()->name() + " is not found animation name " + name);
         return false;
     }
     return true;
 }
-
-void SpineCtrl::Clear() { World::Get().Destroy(gameObject()); }
-
-void SpineCtrl::Hide() { gameObject()->SetActive(false); }
-
-void SpineCtrl::Show() { gameObject()->SetActive(true); }
-
-void SpineCtrl::SetName(const std::string& name) { gameObject()->SetName(name); }
 
 SpineFollowBone* SpineCtrl::Follower() {
     if (!mSb) {
@@ -202,16 +126,6 @@ bool SpineCtrl::PlayFollow() {
     }
     f->StartFollow();
     return true;
-}
-
-Vector3 SpineCtrl::GetActorPos() const { return transform()->position(); }
-
-void SpineCtrl::ChangeMainColor(Color c) {
-    MeshRenderer* r = mRenderer.Get();
-    std::shared_ptr<Material> m = r ? r->material() : nullptr;
-    if (!m) return;
-    m->SetShader(Shader::FindOrPlaceholder(kColorShader));
-    m->SetColor(Material::kColor, c);
 }
 
 }  // namespace quendra

@@ -7,21 +7,10 @@
 #include "engine/ui/ui_panel.h"
 
 namespace quendra {
-namespace {
-
-void Reserve(UIPanel& p, int values) {
-    if (p.effectRenderQueue == values) return;
-    p.effectRenderQueue = values;
-    // Later panels start after the reservation, so the toolkit must renumber.
-    UIPanel::SetDirty();
-}
-
-}  // namespace
-
 void SpineRenderOrder::Awake() {
     _mGame = gameObject();
     _mTrans = transform();
-    if (UIPanel* p = Parent.Get()) Reserve(*p, 1);
+    if (UIPanel* p = Parent.Get()) p->ReserveEffectQueues(1);
     _mRender = gameObject()->GetComponent<SkeletonRenderer>();
     _meshRender = gameObject()->GetComponent<MeshRenderer>();
 }
@@ -31,7 +20,7 @@ void SpineRenderOrder::Start() {
     if (!p) return;
     if (MeshRenderer* m = _meshRender.Get()) m->SetSortingOrder(p->sortingOrder);
     _queue = p->startingRenderQueue();
-    Reserve(*p, 1);
+    p->ReserveEffectQueues(1);
     SetRenderQ();
 }
 
@@ -57,7 +46,7 @@ void SpineRenderOrder::LateUpdate() {
 void SpineRenderOrder::ResetRenderQ() {
     UIPanel* p = Parent.Get();
     if (!p) return;
-    Reserve(*p, 1);
+    p->ReserveEffectQueues(1);
     p->Refresh();
     _queue = p->startingRenderQueue();
     SetRenderQ();

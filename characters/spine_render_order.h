@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/type_description.h"
 
 namespace quendra {
 
@@ -29,6 +30,15 @@ public:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
+};
+
+template <>
+struct TypeDescription<SpineRenderOrder> {
+    using Base = Component;
+    template <class D>
+    static void Describe(D& d) {
+        d.field("Parent", &SpineRenderOrder::Parent);
+    }
 };
 
 }  // namespace quendra

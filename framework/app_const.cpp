@@ -11,13 +11,4 @@ std::string AppConst::FirstURL() {
 
 std::string AppConst::FrameworkRoot() { return Application::dataPath() + "/" + AppName; }
 
-void AppConst::ResetForTests() {
-    FirstUrlHost = "127.0.0.1";
-    Url.clear();
-    UserId.clear();
-    SocketPort = 0;
-    SocketAddress.clear();
-    GameNotice.clear();
-}
-
 }  // namespace quendra

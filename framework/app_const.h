@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/shell_context.h"
+
 namespace quendra {
 
 struct AppConst {
@@ -25,19 +27,25 @@ struct AppConst {
 
     // The development login-server list address; its host comes from the shell configuration.
     static std::string FirstURL();
-    static inline std::string FirstUrlHost = "127.0.0.1";
-    static inline std::vector<std::string> Url;
-    static inline std::string UserId;
-    static inline int SocketPort = 0;
-    static inline std::string SocketAddress;
-    static inline std::string GameNotice;
+    // The values scripts and the shell may change; back to these defaults with the shell context.
+    struct Values {
+        std::string FirstUrlHost = "127.0.0.1";
+        std::vector<std::string> Url;
+        std::string UserId;
+        int SocketPort = 0;
+        std::string SocketAddress;
+        std::string GameNotice;
+    };
+    static inline std::string& FirstUrlHost = ShellContext::State<Values>().FirstUrlHost;
+    static inline std::vector<std::string>& Url = ShellContext::State<Values>().Url;
+    static inline std::string& UserId = ShellContext::State<Values>().UserId;
+    static inline int& SocketPort = ShellContext::State<Values>().SocketPort;
+    static inline std::string& SocketAddress = ShellContext::State<Values>().SocketAddress;
+    static inline std::string& GameNotice = ShellContext::State<Values>().GameNotice;
     static inline const std::array<std::string, 5> CopyFiles = {"assetBundle.txt", "loader.txt", "version.txt",
                                                                 "files.txt", "zip.txt"};
     // The engine's application data path + "/Quendra".
     static std::string FrameworkRoot();
-
-    // Back to the values at first use (tests, and the process's own start).
-    static void ResetForTests();
 };
 
 }  // namespace quendra

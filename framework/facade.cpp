@@ -1,6 +1,8 @@
 // Registry.
 #include "framework/facade.h"
 
+#include <utility>
+
 #include "framework/noti_const.h"
 #include "framework/start_up_command.h"
 
@@ -8,10 +10,9 @@ namespace quendra {
 
 Facade::Facade() : m_controller(&Controller::Instance()) {}
 
-std::map<std::string, Ref<Component>>& Facade::m_Managers() {
-    static std::map<std::string, Ref<Component>> managers;
-    return managers;
-}
+std::map<std::string, Ref<Component>>& Facade::m_Managers() { return AppFacade::S().managers; }
+
+Ref<GameObject>& Facade::m_GameManager() { return AppFacade::S().gameManager; }
 
 void Facade::RegisterCommand(const std::string& name, Controller::CommandFactory factory) {
     m_controller->RegisterCommand(name, std::move(factory));
@@ -26,8 +27,9 @@ void Facade::SendMessageCommand(const std::string& name, std::any body) {
 }
 
 GameObject* Facade::AppGameManager() {
-    if (!m_GameManager) m_GameManager = GameObject::Find("GameManager");
-    return m_GameManager.Get();
+    auto& cached = m_GameManager();
+    if (!cached) cached = GameObject::Find("GameManager");
+    return cached.Get();
 }
 
 void Facade::WakeManager(Component* c) { c->gameObject()->Wake(c); }
@@ -53,22 +55,24 @@ std::vector<std::string> Facade::ManagerNames() const {
 AppFacade::AppFacade() { RegisterCommand<StartUpCommand>(NotiConst::START_UP); }
 
 AppFacade& AppFacade::Instance() {
-    if (!_instance) _instance = new AppFacade();
-    return *_instance;
+    auto& s = S();
+    if (!s.instance) s.instance = new AppFacade();
+    return *s.instance;
 }
 
-bool AppFacade::Exists() { return _instance != nullptr; }
+bool AppFacade::Exists() { return S().instance != nullptr; }
 
 void AppFacade::StartUp() {
     SendMessageCommand(NotiConst::START_UP);
     RemoveMultiCommand({NotiConst::START_UP});
 }
 
-void AppFacade::Reset() {
-    delete _instance;
-    _instance = nullptr;
-    m_GameManager = nullptr;
-    m_Managers().clear();
+void AppFacade::Reset() { S().Reset(); }
+
+void AppFacade::RegistryState::Reset() {
+    delete std::exchange(instance, nullptr);
+    gameManager = nullptr;
+    managers.clear();
 }
 
 }  // namespace quendra

@@ -12,6 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "framework/controller.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 
@@ -66,7 +67,7 @@ protected:
     Facade();
     Controller* m_controller;
     static std::map<std::string, Ref<Component>>& m_Managers();
-    static inline Ref<GameObject> m_GameManager;
+    static Ref<GameObject>& m_GameManager();
 
 private:
     static void WakeManager(Component* c);
@@ -82,8 +83,16 @@ public:
     static bool Exists();
 
 private:
+    friend class Facade;
+    // The registry instance, the cached game manager object and the manager names.
+    struct RegistryState {
+        AppFacade* instance = nullptr;
+        Ref<GameObject> gameManager;
+        std::map<std::string, Ref<Component>> managers;
+        void Reset();
+    };
+    static RegistryState& S() { return ShellContext::State<RegistryState>(); }
     AppFacade();
-    static inline AppFacade* _instance = nullptr;
 };
 
 }  // namespace quendra

@@ -30,6 +30,32 @@ const char* WebExceptionStatusName(WebExceptionStatus status) {
     return "UnknownError";
 }
 
+std::optional<WebExceptionStatus> WebExceptionStatusFor(WebStatus status) {
+    using S = WebExceptionStatus;
+    switch (status) {
+        case WebStatus::Pending: return S::Pending;
+        case WebStatus::Success: return S::Success;
+        case WebStatus::ProtocolError: return S::ProtocolError;
+        case WebStatus::ConnectFailure: return S::ConnectFailure;
+        case WebStatus::NameResolutionFailure: return S::NameResolutionFailure;
+        case WebStatus::ProxyNameResolutionFailure: return S::ProxyNameResolutionFailure;
+        case WebStatus::Timeout: return S::Timeout;
+        case WebStatus::ReceiveFailure: return S::ReceiveFailure;
+        case WebStatus::ConnectionClosed: return S::ConnectionClosed;
+        case WebStatus::SendFailure: return S::SendFailure;
+        case WebStatus::TrustFailure: return S::TrustFailure;
+        case WebStatus::SecureChannelFailure: return S::SecureChannelFailure;
+        case WebStatus::ServerProtocolViolation: return S::ServerProtocolViolation;
+        case WebStatus::MessageLengthLimitExceeded: return S::MessageLengthLimitExceeded;
+        case WebStatus::RequestCanceled: return S::RequestCanceled;
+        case WebStatus::UnknownError: return S::UnknownError;
+        case WebStatus::FileError:
+        case WebStatus::UnsupportedScheme:
+        case WebStatus::SetupFailure: return std::nullopt;
+    }
+    return S::UnknownError;
+}
+
 bool HttpStructData::Raise(std::mutex& lock, int to, std::optional<WebError> web, std::optional<OtherError> other) {
     std::lock_guard guard(lock);
     const int current = state.load(std::memory_order_relaxed);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/hand_off.h"
+#include "engine/net/web_request.h"
 
 namespace quendra {
 
@@ -38,6 +39,10 @@ enum class WebExceptionStatus : int {
     RequestProhibitedByProxy = 20,
 };
 const char* WebExceptionStatusName(WebExceptionStatus status);
+
+// What the scripts' "RequestError" receives for a web request that ended with `status`: a web
+// status, or none when the request itself could not be made (the scripts receive -1 then).
+std::optional<WebExceptionStatus> WebExceptionStatusFor(WebStatus status);
 
 struct WebError {
     WebExceptionStatus status = WebExceptionStatus::UnknownError;

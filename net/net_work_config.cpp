@@ -13,11 +13,6 @@
 namespace quendra {
 namespace {
 
-ServerHosts& Applied() {
-    static ServerHosts hosts;
-    return hosts;
-}
-
 std::mt19937& Random() {
     static std::mt19937 engine{std::random_device{}()};
     return engine;
@@ -91,23 +86,13 @@ void NetWorkConfig::switchLine(int curServerId) {
 }
 
 void NetWorkConfig::ApplyHosts(const ServerHosts& hosts) {
-    Applied() = hosts;
+    S().applied = hosts;
     server_urls = DefaultServerUrls(hosts);
     serverSocket_urls = {hosts.socketServerHost};
     serverSocket_ports = {hosts.socketServerPort};
     token = hosts.placeholderToken;
 }
 
-const ServerHosts& NetWorkConfig::hosts() { return Applied(); }
-
-void NetWorkConfig::ResetForTests(const ServerHosts& h) {
-    ApplyHosts(h);
-    mainLines.clear();
-    pvpLines.clear();
-    timeOut = 30000;
-    macAddress.clear();
-    socketHeartTime = 15;
-    mLoginIndex = 0;
-}
+const ServerHosts& NetWorkConfig::hosts() { return S().applied; }
 
 }  // namespace quendra

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "framework/shell_context.h"
+
 namespace quendra {
 
 // Deployment defaults behind NetWorkConfig (the "serverHosts" object of "QuendraConfig"). Built-in
@@ -32,16 +34,31 @@ struct ServerHosts {
 struct NetWorkConfig {
     static std::array<std::string, 5> DefaultServerUrls(const ServerHosts& hosts);
 
-    static inline std::array<std::string, 5> server_urls = DefaultServerUrls(ServerHosts{});
-    static inline std::vector<std::string> mainLines;
-    static inline std::vector<std::string> pvpLines;
-    static inline std::array<std::string, 1> serverSocket_urls = {ServerHosts{}.socketServerHost};
-    static inline std::array<std::uint16_t, 1> serverSocket_ports = {ServerHosts{}.socketServerPort};
-    static inline int timeOut = 30000;  // ms
-    static inline std::string token = ServerHosts{}.placeholderToken;
-    static inline std::string macAddress;
-    static inline float socketHeartTime = 15;
-    static inline int mLoginIndex = 0;
+    struct ServersState {
+        std::array<std::string, 5> server_urls = DefaultServerUrls(ServerHosts{});
+        std::vector<std::string> mainLines;
+        std::vector<std::string> pvpLines;
+        std::array<std::string, 1> serverSocket_urls = {ServerHosts{}.socketServerHost};
+        std::array<std::uint16_t, 1> serverSocket_ports = {ServerHosts{}.socketServerPort};
+        int timeOut = 30000;  // ms
+        std::string token = ServerHosts{}.placeholderToken;
+        std::string macAddress;
+        float socketHeartTime = 15;
+        int mLoginIndex = 0;
+        ServerHosts applied;  // what ApplyHosts last put in place
+    };
+    static ServersState& S() { return ShellContext::State<ServersState>(); }
+
+    static inline std::array<std::string, 5>& server_urls = S().server_urls;
+    static inline std::vector<std::string>& mainLines = S().mainLines;
+    static inline std::vector<std::string>& pvpLines = S().pvpLines;
+    static inline std::array<std::string, 1>& serverSocket_urls = S().serverSocket_urls;
+    static inline std::array<std::uint16_t, 1>& serverSocket_ports = S().serverSocket_ports;
+    static inline int& timeOut = S().timeOut;
+    static inline std::string& token = S().token;
+    static inline std::string& macAddress = S().macAddress;
+    static inline float& socketHeartTime = S().socketHeartTime;
+    static inline int& mLoginIndex = S().mLoginIndex;
 
     static void SetToken(std::string _token);
     // Next entry of CommonUseConfig::WebUrls becomes WebUrl and the base of server_urls[3].
@@ -52,8 +69,6 @@ struct NetWorkConfig {
     // Puts the host-derived defaults in place (addresses, ports, token); the rest is untouched.
     static void ApplyHosts(const ServerHosts& hosts);
     static const ServerHosts& hosts();
-    // Every field back to its default under the given hosts.
-    static void ResetForTests(const ServerHosts& hosts = ServerHosts());
 };
 
 }  // namespace quendra

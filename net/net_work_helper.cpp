@@ -12,8 +12,10 @@ bool IsWebFailure(WebStatus s) {
         case WebStatus::ProtocolError:
         case WebStatus::ConnectFailure:
         case WebStatus::NameResolutionFailure:
+        case WebStatus::ProxyNameResolutionFailure:
         case WebStatus::Timeout:
         case WebStatus::ReceiveFailure:
+        case WebStatus::ConnectionClosed:
         case WebStatus::SendFailure:
         case WebStatus::RequestCanceled: return true;
         default: return false;

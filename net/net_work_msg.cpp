@@ -29,18 +29,34 @@ bool ScriptsDefine(const std::string& path) {
 
 }  // namespace
 
-NetWorkMsg::NetWorkMsg() : worker_(std::make_unique<HttpWorker>(_lock)) {}
+NetWorkMsg::NetWorkMsg() = default;
 
-NetWorkMsg::~NetWorkMsg() = default;
+// The worker thread must not outlive static destruction at exit.
+NetWorkMsg::~NetWorkMsg() { s_.worker.reset(); }
+
+HttpWorker& NetWorkMsg::worker() {
+    if (!s_.worker) s_.worker = std::make_unique<HttpWorker>(s_.lock);
+    return *s_.worker;
+}
+
+void NetWorkMsg::QueueState::Reset() {
+    // Stopped before the records go: the worker drops its requests without touching them.
+    worker.reset();
+    for (auto& r : AllHttp) r->RequestAbort();
+    for (auto& r : WaitHttp) r->dropped = true;
+    AllHttp.clear();
+    WaitHttp.clear();
+    lastRealtime = -1;
+}
 
 void NetWorkMsg::act(int cmdEnum, std::vector<std::uint8_t> data, int serverId, bool isShow) {
     auto record = std::make_shared<HttpStructData>(isShow);
     record->curServerId = serverId;
-    AllHttp.push_back(record);
-    if (lastRealtime_ < 0) lastRealtime_ = Time::realtimeSinceStartup();
+    s_.AllHttp.push_back(record);
+    if (s_.lastRealtime < 0) s_.lastRealtime = Time::realtimeSinceStartup();
     if (serverId < 0 || static_cast<std::size_t>(serverId) >= NetWorkConfig::server_urls.size()) {
         Log::Error("this serverid is not found");
-        record->Raise(_lock, HttpStructData::kSendFailed, std::nullopt,
+        record->Raise(s_.lock, HttpStructData::kSendFailed, std::nullopt,
                       OtherError{"NetWorkMsg", "no server address for id " + std::to_string(serverId)});
         return;
     }
@@ -53,35 +69,35 @@ void NetWorkMsg::act(int cmdEnum, std::vector<std::uint8_t> data, int serverId, 
     pack.uid = CommonUseConfig::UID;
     pack.token = NetWorkConfig::token;
     pack.timeoutMs = NetWorkConfig::timeOut;
-    worker_->Submit(std::move(pack));
+    worker().Submit(std::move(pack));
 }
 
 void NetWorkMsg::Update() {
     // The budget is real time: neither the time scale nor the engine's cap on a long frame shortens it.
     const double now = Time::realtimeSinceStartup();
-    const double elapsed = lastRealtime_ < 0 ? 0 : std::max(0.0, now - lastRealtime_);
-    lastRealtime_ = now;
+    const double elapsed = s_.lastRealtime < 0 ? 0 : std::max(0.0, now - s_.lastRealtime);
+    s_.lastRealtime = now;
 
-    const std::size_t count = AllHttp.size();
+    const std::size_t count = s_.AllHttp.size();
     for (std::size_t i = 0; i < count; ++i) {
-        HttpStructData& r = *AllHttp[i];
+        HttpStructData& r = *s_.AllHttp[i];
         if (r.State() == HttpStructData::kWaiting && r.time > 0) {
             r.time -= static_cast<float>(elapsed);
-            if (r.time <= 0) r.Raise(_lock, HttpStructData::kTimedOut);
+            if (r.time <= 0) r.Raise(s_.lock, HttpStructData::kTimedOut);
         }
         if (r.State() > HttpStructData::kWaiting) {
             r.realState = r.State();
-            WaitHttp.push_back(AllHttp[i]);
+            s_.WaitHttp.push_back(s_.AllHttp[i]);
         }
     }
-    if (WaitHttp.empty()) return;
-    std::erase_if(AllHttp, [](const auto& r) { return r->realState > HttpStructData::kWaiting; });
+    if (s_.WaitHttp.empty()) return;
+    std::erase_if(s_.AllHttp, [](const auto& r) { return r->realState > HttpStructData::kWaiting; });
     // By index: a script may post (AllHttp grows) or reset (marks these dropped) while we deliver.
-    for (std::size_t i = 0; i < WaitHttp.size(); ++i) {
-        std::shared_ptr<HttpStructData> r = WaitHttp[i];
+    for (std::size_t i = 0; i < s_.WaitHttp.size(); ++i) {
+        std::shared_ptr<HttpStructData> r = s_.WaitHttp[i];
         if (!r->dropped) Deliver(*r);
     }
-    WaitHttp.clear();
+    s_.WaitHttp.clear();
 }
 
 void NetWorkMsg::Deliver(HttpStructData& r) {
@@ -105,19 +121,19 @@ void NetWorkMsg::HandleHttpStructData(HttpStructData& httpData) {
     httpData.RequestAbort();
     // Only a timed-out request can still be on the worker; finished ones left it already.
     if (httpData.State() == HttpStructData::kTimedOut || httpData.State() <= HttpStructData::kWaiting)
-        worker_->NotifyAbort();
+        if (s_.worker) s_.worker->NotifyAbort();
 }
 
 std::size_t NetWorkMsg::Finished() const {
-    return static_cast<std::size_t>(std::count_if(AllHttp.begin(), AllHttp.end(),
+    return static_cast<std::size_t>(std::count_if(s_.AllHttp.begin(), s_.AllHttp.end(),
                                                   [](const auto& r) { return r->State() > HttpStructData::kWaiting; }));
 }
 
 void NetWorkMsg::Reset() {
-    for (auto& r : AllHttp) r->RequestAbort();
-    for (auto& r : WaitHttp) r->dropped = true;
-    AllHttp.clear();
-    worker_->NotifyAbort();
+    for (auto& r : s_.AllHttp) r->RequestAbort();
+    for (auto& r : s_.WaitHttp) r->dropped = true;
+    s_.AllHttp.clear();
+    if (s_.worker) s_.worker->NotifyAbort();
 }
 
 bool NetWorkMsg::ConnectSocket(int connectCmd, bool isHost, std::string& error) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/shell_context.h"
 #include "framework/singleton.h"
 #include "net/http_struct_data.h"
 #include "net/once_data_pack.h"
@@ -37,21 +38,30 @@ public:
     // scripts define it, "ConnectFailed"(connectCmd, code).
     void sendSocketConnectResult(SocketBase::SocketError error, int connectCmd);
 
-    std::size_t Pending() const { return AllHttp.size(); }
+    std::size_t Pending() const { return s_.AllHttp.size(); }
     // Undelivered requests that already ended (replied, failed or timed out).
     std::size_t Finished() const;
-    HttpWorker& worker() { return *worker_; }
+    // The worker, started on first use (again after the shell context's reset).
+    HttpWorker& worker();
+    // Whether the worker runs (tests).
+    bool WorkerRunning() const { return s_.worker != nullptr; }
+
+    // The queue's state; the shell context's reset stops the worker first, then forgets every request.
+    struct QueueState {
+        std::vector<std::shared_ptr<HttpStructData>> AllHttp;
+        std::vector<std::shared_ptr<HttpStructData>> WaitHttp;
+        std::mutex lock;
+        double lastRealtime = -1;
+        std::unique_ptr<HttpWorker> worker;
+        void Reset();
+    };
 
 private:
     friend class Singleton<NetWorkMsg>;
     NetWorkMsg();
     void Deliver(HttpStructData& record);
 
-    std::vector<std::shared_ptr<HttpStructData>> AllHttp;
-    std::vector<std::shared_ptr<HttpStructData>> WaitHttp;
-    std::mutex _lock;
-    double lastRealtime_ = -1;
-    std::unique_ptr<HttpWorker> worker_;
+    QueueState& s_ = ShellContext::State<QueueState>();
 };
 
 }  // namespace quendra

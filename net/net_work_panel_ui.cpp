@@ -123,7 +123,7 @@ bool NetWorkPanelUI::isShow() {
     return ui && ui->gameObject()->activeSelf();
 }
 
-void NetWorkPanelUI::ResetForTests() {
+void NetWorkPanelUI::PanelState::Reset() {
     m_ui = nullptr;
     isSocketShow = 0;
     isHttpShow.store(0);

@@ -1,6 +1,6 @@
 // NetWorkPanelUI: the wait indicator, a panel above every other one that shows while an HTTP
 // request, a socket connect or request, or a payment is in flight. It keeps one count per cause;
-// all state is static and lives for the process (the registered ids survive a game reset).
+// the state is the shell context's (the registered ids survive a game reset, not the shell's close).
 // Main thread only: showing and hiding touch the panel object; the HTTP count alone is atomic.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 
@@ -22,12 +23,22 @@ public:
     static constexpr int LOGINMAIN = 8010;
     static constexpr int KILLPLAYER = 9000;  // its arrival hides the panel outright
 
-    static inline Ref<NetWorkPanelUI> m_ui;
-    static inline int isSocketShow = 0;
-    // The one count other threads may touch.
-    static inline std::atomic<int> isHttpShow{0};
-    static inline bool isPayShow = false;
-    static inline std::set<int> socketMsgId;
+    struct PanelState {
+        Ref<NetWorkPanelUI> m_ui;
+        int isSocketShow = 0;
+        // The one count other threads may touch.
+        std::atomic<int> isHttpShow{0};
+        bool isPayShow = false;
+        std::set<int> socketMsgId;
+        void Reset();  // the atomic cannot be assigned a default struct
+    };
+    static PanelState& S() { return ShellContext::State<PanelState>(); }
+
+    static inline Ref<NetWorkPanelUI>& m_ui = S().m_ui;
+    static inline int& isSocketShow = S().isSocketShow;
+    static inline std::atomic<int>& isHttpShow = S().isHttpShow;
+    static inline bool& isPayShow = S().isPayShow;
+    static inline std::set<int>& socketMsgId = S().socketMsgId;
 
     // Makes the panel from its template under the "GuiCamera" object, hidden; null (logged) when the
     // template cannot be made. Also opens the panel's game-reset step.
@@ -42,9 +53,6 @@ public:
     static void KillSocketNetWorkUI();
     static void reset();
     static bool isShow();
-
-    // Forgets the panel, the counts and the ids (tests).
-    static void ResetForTests();
 
     void Awake() override;
 

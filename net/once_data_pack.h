@@ -1,20 +1,20 @@
-// OnceDataPack, the work item of one HTTP game request, and HttpWorker, which runs every request
-// at once on one libcurl multi handle and one thread.
+// OnceDataPack, the work item of one HTTP game request, and HttpWorker, which runs each request as
+// a web request of the engine's loader and reports its outcome on the request's record.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "net/http_struct_data.h"
 
 namespace quendra {
+
+class WebRequest;
 
 struct OnceDataPack {
     int m_CurCmdEnum = 0;
@@ -37,38 +37,31 @@ public:
     static constexpr long kDefaultMaxHostConnections = 100;
     static constexpr std::size_t kDefaultMaxReplyBytes = 64u << 20;
 
-    // State changes of every record are made under `stateLock`.
+    // State changes of every record are made under `stateLock`. Sets the loader's connection
+    // limit per host to kDefaultMaxHostConnections.
     explicit HttpWorker(std::mutex& stateLock);
     ~HttpWorker();  // drops every request without touching its record
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
 
-    // Any thread; returns at once. The body is built and scrambled on the worker.
+    // Any thread; returns at once.
     void Submit(OnceDataPack pack);
-    // Wakes the worker to drop requests whose record asked to abort.
+    // Drops the requests whose record asked to abort.
     void NotifyAbort();
 
-    // Connections opened to one host at a time; further requests wait (still queued, state -1).
+    // Connections opened to one host at a time (by every web request of the process); further
+    // requests wait (still queued, state -1).
     void SetMaxHostConnections(long n);
-    // A longer reply fails with MessageLengthLimitExceeded.
+    // A longer reply fails with MessageLengthLimitExceeded; applies to requests submitted later.
     void SetMaxReplyBytes(std::size_t n) { maxReplyBytes_ = n; }
     std::size_t MaxReplyBytes() const { return maxReplyBytes_; }
 
-private:
-    struct Transfer;
-    void Loop();
-    std::unique_ptr<Transfer> Start(OnceDataPack pack);
-    void Complete(Transfer& t, int curlCode);
+    // Shared with every request's hooks, which may outlive the worker.
+    struct Channel;
 
-    std::mutex& stateLock_;
-    void* multi_ = nullptr;
-    std::mutex mutex_;
-    std::deque<OnceDataPack> incoming_;
-    bool stop_ = false;
-    std::atomic<unsigned> aborts_{0};
-    std::atomic<long> maxHostConnections_{kDefaultMaxHostConnections};
+private:
+    std::shared_ptr<Channel> channel_;
     std::atomic<std::size_t> maxReplyBytes_{kDefaultMaxReplyBytes};
-    std::thread thread_;
 };
 
 }  // namespace quendra

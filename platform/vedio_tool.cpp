@@ -18,9 +18,14 @@
 namespace quendra::Vedio {
 namespace {
 
-// The video template, read once; a package without one still gets a bare player object.
+// The package's video template, read on first use.
+struct TemplateState {
+    std::optional<nlohmann::json> tmpl;
+};
+
+// The video template, read once a package; a package without one still gets a bare player object.
 const nlohmann::json& VedioObj() {
-    static std::optional<nlohmann::json> tmpl;
+    auto& tmpl = ShellContext::State<TemplateState>().tmpl;
     if (!tmpl) {
         auto bytes = BuiltinResources::Load(VedioTool::kTemplate);
         tmpl = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
@@ -108,11 +113,6 @@ Routine VedioTool::PlayRoutine(std::string path, int mode, LuaFunction script, s
 void VedioTool::OnDestroy() {
     func.Dispose();
     afunc = nullptr;
-}
-
-void VedioTool::ResetForTests() {
-    VedioCamera = nullptr;
-    curVedio = nullptr;
 }
 
 }  // namespace quendra::Vedio

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/lua/lua_value.h"
+#include "framework/shell_context.h"
 
 namespace quendra::Vedio {
 
@@ -19,9 +20,14 @@ public:
     static constexpr const char* kCameraTag = "VedioCamera";
     static constexpr const char* kMovieChild = "movie";
 
-    // The camera's object, the one instance of the video template under it.
-    static inline Ref<GameObject> VedioCamera;
-    static inline Ref<GameObject> curVedio;
+    struct PlayerState {
+        // The camera's object, the one instance of the video template under it.
+        Ref<GameObject> VedioCamera;
+        Ref<GameObject> curVedio;
+    };
+    static PlayerState& S() { return ShellContext::State<PlayerState>(); }
+    static inline Ref<GameObject>& VedioCamera = S().VedioCamera;
+    static inline Ref<GameObject>& curVedio = S().curVedio;
 
     LuaFunction func;             // released with the component
     std::function<void()> afunc;
@@ -38,7 +44,6 @@ public:
     // The player component, made on first use (null only when no object can be made).
     static VedioTool* GetPlayer();
     static const char* jc();
-    static void ResetForTests();
 
     void OnDestroy() override;
 

@@ -7,14 +7,18 @@
 #include <type_traits>
 
 #include "engine/assets/asset.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 
 class GameObject;
 
 struct AutoResourceConst {
+    struct VariantState {
+        bool isHD = false;
+    };
     // Load the "_hd" variant of each bundle when one exists.
-    static inline bool isHD = false;
+    static inline bool& isHD = ShellContext::State<VariantState>().isHD;
     // Persistent int: 0 not chosen, 1 normal, 2 HD.
     static constexpr const char* SaveHDSTR = "GlimmerveilIsHD";
     static constexpr const char* AnimationPath = "Animation";

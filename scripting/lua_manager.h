@@ -11,6 +11,7 @@
 #include "engine/core/ref.h"
 #include "engine/lua/lua_value.h"
 #include "framework/base.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 
@@ -21,8 +22,12 @@ class LuaLooper;
 class LuaManager : public Manager {
     QUENDRA_COMPONENT(LuaManager)
 public:
+    struct HostState {
+        bool isStart = false;
+        std::string DebuggerFolder;
+    };
     // False until "Main" has run; the game reset clears it. The call bridge is closed while false.
-    static inline bool isStart = false;
+    static inline bool& isStart = ShellContext::State<HostState>().isStart;
     // What a new state opens for scripts: the shell sets every folder's exports; unset, those
     // of the engine, the framework and this folder.
     using ExportsOpener = void (*)(LuaState&);
@@ -54,7 +59,7 @@ public:
     LuaLoader* loader() const { return loader_.get(); }
 
     // The debugger folder setting (empty by default: not installed).
-    static inline std::string DebuggerFolder;
+    static inline std::string& DebuggerFolder = ShellContext::State<HostState>().DebuggerFolder;
 
 private:
     Routine InitLuaBundleCoroutine(std::function<void()> finish, std::function<void(float)> progress);

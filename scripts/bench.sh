@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Builds the release tree and runs every benchmark program.
+# Exit status: 0 every benchmark ran, otherwise the failing build's or program's status.
 set -euo pipefail
+case "${1:-}" in
+  -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+esac
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh release

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # A --fast full update of 2,000 small files from quendra-devserver, against curl fetching the same
 # URLs one after another (one process, connection reuse), measured in one run; prints the ratio.
+# Exit status: 0 both runs completed and the ratio was printed; 1 a run failed (reason on standard error).
 set -euo pipefail
+case "${1:-}" in
+  -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+esac
 cd "$(dirname "$0")/.."
 bin=$(cd "${QUENDRA_BIN:-build/release/bin}" && pwd)
 out="$(pwd)/build/bench-update"

@@ -4,6 +4,9 @@
 # `tsan` builds with ThreadSanitizer into build/tsan only what the net, update, scripting and engine
 # (engine, assets, lua) tests need, and runs those tests (exit status: the build's, else ctest's).
 set -euo pipefail
+case "${1:-}" in
+  -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+esac
 cd "$(dirname "$0")/.."
 kind="${1:-release}"
 targets=()

@@ -7,7 +7,12 @@
 # update information, hostile quick pack archives) and checks that each ends in the failure report
 # or in exact content, and that a run after the fault is cleared succeeds.
 #   scripts/faults.sh [--long]      (short: 4 kills per path; long: 12 per path, more archive damage)
+# Exit status: 0 every kill and fault ended in exact content or the failure report; 1 otherwise,
+# with the reason on standard error.
 set -euo pipefail
+case "${1:-}" in
+  -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+esac
 cd "$(dirname "$0")/.."
 kills=4
 [ "${1:-}" = "--long" ] && kills=12

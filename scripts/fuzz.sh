@@ -19,6 +19,9 @@
 # Inputs that once failed live in fuzz/regressions/<target>/; tests/fuzz replays them with the seeds.
 # Exit status: 0 no target failed, 1 a target crashed or the build failed, 2 bad arguments.
 set -euo pipefail
+case "${1:-}" in
+  -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+esac
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [[ $# -gt 1 ]]; then

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quendra builds and runs with; does nothing when all are present.
+# Exit status: 0 everything is installed; otherwise apt-get's status.
 set -euo pipefail
+case "${1:-}" in
+  -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+esac
 
 PACKAGES=(
   libluajit-5.1-dev luajit lua-cjson-dev lua-socket lua-socket-dev lua-lpeg-dev

@@ -3,7 +3,11 @@
 # to <out folder> and writes the placeholder images and sounds listed in its generated.txt, so no
 # binary file needs to live in the repository.
 #   scripts/make-demo-assets.sh <out folder>
+# Exit status: 0 the folder is ready; 1 a file could not be written; 2 bad usage.
 set -euo pipefail
+case "${1:-}" in
+  -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+esac
 if [ $# -ne 1 ]; then
   echo "usage: $0 <out folder>" >&2
   exit 2

@@ -7,13 +7,11 @@
 #include "engine/core/log.h"
 #include "engine/net/web_request.h"
 #include "framework/app_const.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 
-ShellConfig& ShellConfig::Get() {
-    static ShellConfig config;
-    return config;
-}
+ShellConfig& ShellConfig::Get() { return ShellContext::State<ShellConfig>(); }
 
 void ShellConfig::Apply(const nlohmann::json& j) {
     if (!j.is_object()) return;
@@ -48,11 +46,6 @@ void ShellConfig::LoadBuiltin() {
 void ShellConfig::ApplyTransferLimits() {
     const auto& c = Get();
     WebRequest::SetDefaultLowSpeedLimit(c.downloadMinBytesPerSecond, c.downloadStallSeconds);
-}
-
-void ShellConfig::ResetForTests() {
-    Get() = ShellConfig{};
-    AppConst::FirstUrlHost = Get().firstUrlHost;
 }
 
 }  // namespace quendra

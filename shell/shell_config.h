@@ -21,6 +21,7 @@ struct ShellConfig {
     // Game-server hosts, ports and the placeholder token ("serverHosts"); applied to NetWorkConfig.
     ServerHosts serverHosts;
 
+    // The shell context's configuration (defaults until LoadBuiltin or Apply).
     static ShellConfig& Get();
     // Fields present in `j` replace the current values; unknown fields are ignored.
     static void Apply(const nlohmann::json& j);
@@ -28,7 +29,6 @@ struct ShellConfig {
     static void LoadBuiltin();
     // Makes the low-speed limit the web loader's default for every transfer.
     static void ApplyTransferLimits();
-    static void ResetForTests();
 };
 
 }  // namespace quendra

@@ -12,11 +12,11 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
-#include "framework/app_const.h"
 #include "framework/deploy_settings.h"
-#include "framework/facade.h"
 #include "framework/framework_components.h"
+#include "framework/shell_context.h"
 #include "framework/util.h"
+#include "net/client.h"
 #include "shell/game_start.h"
 #include "shell/shell_config.h"
 #include "update/archive_password.h"
@@ -133,9 +133,10 @@ bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {
 void ShellSetup::Close() {
     if (Settings::Dirty()) (void)Settings::Save();
     World::Shutdown();
-    AppFacade::Reset();
+    // Every state of the shell context: registry, configuration, game manager, HTTP queue, ...
     ShellContext::Reset();
-    AppConst::ResetForTests();
+    // The socket session keeps its own state until it moves into the context.
+    Variv::Net::Client::Instance().ResetForTests();
     SceneManager::Reset();
     BuiltinResources::Unmount();
     Settings::Close();

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/application.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/net/web_request.h"
@@ -21,12 +22,6 @@ namespace quendra {
 namespace fs = std::filesystem;
 namespace {
 
-bool WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -39,21 +34,27 @@ void Notify(const std::string& text) { AppFacade::Instance().SendMessageCommand(
 }  // namespace
 
 // Copies one packaged file into the data folder: through the web loader on Android (the package
-// is a ZIP), a plain copy elsewhere. False (logged) when the source cannot be read.
-Routine CopyPackaged(std::string source, std::string target, bool* ok) {
-    *ok = false;
+// is a ZIP), a plain copy elsewhere. False (logged) when the source cannot be read or the copy
+// cannot be written.
+RoutineOf<bool> CopyPackaged(std::string source, std::string target) {
+    bool ok = false;
     std::error_code ec;
     fs::remove(target, ec);
     if (Application::platform() == RuntimePlatform::Android) {
         auto req = WebRequest::Get(source);
         co_await WaitFor(req);
-        if (req->ok()) *ok = WriteBytes(target, req->text());
+        if (req->ok()) {
+            auto written = WriteFileAtomically(target, req->text());
+            if (!written) Log::Error(written.error);
+            ok = written.ok();
+        }
         co_await NextFrame{};
     } else {
         fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-        *ok = !ec;
+        ok = !ec;
     }
-    if (!*ok) Log::Error("cannot copy the packaged file " + source + " to " + target);
+    if (!ok) Log::Error("cannot copy the packaged file " + source + " to " + target);
+    co_return ok;
 }
 
 Routine GameManager::ExtractResource(LoadingUI* uiPtr) {
@@ -72,13 +73,11 @@ Routine GameManager::ExtractResource(LoadingUI* uiPtr) {
 
     for (const std::string& name : AppConst::CopyFiles) {
         std::string source = resPath + name, target = dataPath + name;
-        fs::remove(target, ec);
         std::string message = "正在拷贝文件:>" + source + " to " + target;
         Log::Info(message);
         Notify(message);
-        bool ok = false;
-        co_await CopyPackaged(source, target, &ok);
-        if (!ok) {
+        const bool copied = co_await CopyPackaged(source, target);
+        if (!copied) {
             FailUpdate(ui.Get(), true);
             co_return;
         }
@@ -94,14 +93,13 @@ Routine GameManager::ExtractResource(LoadingUI* uiPtr) {
     const size_t count = list.lines;
     for (size_t i = 0; i < list.names.size(); ++i) {
         const std::string& line = list.names[i];
-        auto target = SafePath::Resolve(dataPath, line);
+        auto target = UpdateSupport::ResolveFile(dataPath, line);
         names.push_back(line);
         std::string source = resPath + line;
         Log::Info("正在copy文件:>" + source);
         fs::create_directories(fs::path(*target).parent_path(), ec);
-        bool ok = false;
-        co_await CopyPackaged(source, *target, &ok);
-        if (!ok) {
+        const bool copied = co_await CopyPackaged(source, *target);
+        if (!copied) {
             FailUpdate(ui.Get(), true);
             co_return;
         }
@@ -114,22 +112,16 @@ Routine GameManager::ExtractResource(LoadingUI* uiPtr) {
         co_return;
     }
 
-    auto run = UpdateSupport::StartUnzip(names, 0.8, 0.2);
-    while (!run->finished && !run->failed) {
-        if (double p = run->progress.load(); ui && p >= 0) ui->SetValue(static_cast<float>(p));
-        co_await EndOfFrame{};
-    }
-    if (!run->finished) {
+    const bool unpacked = co_await UpdateSupport::Unpack(names, 0.8, 0.2, ui.Get());
+    if (!unpacked) {
         FailUpdate(ui.Get(), true);
         co_return;
     }
     summary().extractedArchives += static_cast<int>(names.size());
 
-    std::string message = "解包完成!!!";
     if (ui) ui->SetValue(1);
-    Notify(message);
+    Notify("解包完成!!!");
     co_await WaitSeconds{0.1};
-    message.clear();
     Settings::SetInt("ExtractResource", 0);
     Settings::SetInt("UpdateResource", 0);
     Settings::SetInt("AppVersion", AppConst::Version);

@@ -47,10 +47,7 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 }  // namespace
 
-GameManager::Summary& GameManager::summary() {
-    static Summary s;
-    return s;
-}
+GameManager::Summary& GameManager::summary() { return State().summary; }
 
 int GameManager::ParseVersion(const std::string& text) { return TryParseVersion(text).value_or(0); }
 

@@ -9,6 +9,7 @@
 
 #include "framework/base.h"
 #include "framework/noti_const.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 
@@ -17,8 +18,33 @@ class LoadingUI;
 class GameManager : public Manager {
     QUENDRA_COMPONENT(GameManager)
 public:
-    static inline bool initialize = false;
-    static inline bool startExtract = false;
+    // What the pipeline did, for the player's summary. Nothing is checked by digest after it is
+    // downloaded or unpacked: a quick update (pack archives) checks nothing by MD5.
+    struct Summary {
+        int extractedArchives = 0;  // archives unpacked: the package's at first run, a quick pack's
+        int downloadedFiles = 0;    // files a full update fetched, or a quick pack's archives
+        // Full update: installed files whose MD5 was compared with the published list, whether
+        // they matched or not; of those, unchangedFiles matched and were kept without a download.
+        int verifiedFiles = 0;
+        int unchangedFiles = 0;
+        long long downloadedBytes = 0;
+        bool quickUpdate = false;
+        bool fullUpdate = false;
+        bool current = false;
+        int failures = 0;
+    };
+    // The process-wide part of the pipeline, back to these defaults with the shell context.
+    struct PipelineState {
+        bool initialize = false;
+        bool startExtract = false;
+        int autoRetries = 0;
+        bool quitOnFailure = false;
+        Summary summary;
+    };
+    static PipelineState& State() { return ShellContext::State<PipelineState>(); }
+
+    static inline bool& initialize = State().initialize;
+    static inline bool& startExtract = State().startExtract;
     int gameStartStep = 0;
     std::string updateUrl;
 
@@ -50,25 +76,10 @@ public:
     Routine OnUpdateResource(LoadingUI* ui);
 
     // How a failed update offers a retry: retries the player makes without asking (--auto-retry).
-    static inline int autoRetries = 0;
+    static inline int& autoRetries = State().autoRetries;
     // Unattended runs: quit once a failure has no retry left instead of waiting at the dialog.
-    static inline bool quitOnFailure = false;
+    static inline bool& quitOnFailure = State().quitOnFailure;
 
-    // What the pipeline did, for the player's summary. Nothing is checked by digest after it is
-    // downloaded or unpacked: a quick update (pack archives) checks nothing by MD5.
-    struct Summary {
-        int extractedArchives = 0;  // archives unpacked: the package's at first run, a quick pack's
-        int downloadedFiles = 0;    // files a full update fetched, or a quick pack's archives
-        // Full update: installed files whose MD5 was compared with the published list, whether
-        // they matched or not; of those, unchangedFiles matched and were kept without a download.
-        int verifiedFiles = 0;
-        int unchangedFiles = 0;
-        long long downloadedBytes = 0;
-        bool quickUpdate = false;
-        bool fullUpdate = false;
-        bool current = false;
-        int failures = 0;
-    };
     static Summary& summary();
 
     // A version file's number: a decimal integer with optional white space; anything else is 0.

@@ -71,21 +71,7 @@ void EnsureTypes() {
 
 void RegisterLoadingComponents() {
     RegisterUIComponents();
-    ComponentRegistry::Register<LoadingUI>()
-        .field("Slider", &LoadingUI::Slider)
-        .field("LoadingValue", &LoadingUI::LoadingValue)
-        .field("TitleLabel", &LoadingUI::TitleLabel)
-        .field("InfoLabel", &LoadingUI::InfoLabel)
-        .field("StarSprite", &LoadingUI::StarSprite)
-        .field("TipLable", &LoadingUI::TipLable)
-        .field("Star", &LoadingUI::Star)
-        .field("ForceUpdate", &LoadingUI::ForceUpdate)
-        .field("ComBtn", &LoadingUI::ComBtn)
-        .field("Tips", &LoadingUI::Tips)
-        .field("tipsCanelBtn", &LoadingUI::tipsCanelBtn)
-        .field("tipsComBtn", &LoadingUI::tipsComBtn)
-        .field("toumingPanel", &LoadingUI::toumingPanel)
-        .field("notice", &LoadingUI::notice);
+    ComponentRegistry::RegisterDescribed<LoadingUI>();
 }
 
 std::string LoadingUI::PercentText(float value) {

@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/type_description.h"
 #include "resources/progress_display.h"
 #include "update/loading_type.h"
 
@@ -128,6 +129,42 @@ private:
     static inline Ref<LoadingUI> instance_;
     static inline std::function<void()> onInitLua_;
     static inline LoadingUIHooks hooks_;
+};
+
+// The template names the screen's widgets; scripts also see the bar's state.
+template <>
+struct TypeDescription<LoadingUI> {
+    using Base = Component;
+    template <class D>
+    static void Describe(D& d) {
+        d.field("Slider", &LoadingUI::Slider);
+        d.field("LoadingValue", &LoadingUI::LoadingValue);
+        d.field("TitleLabel", &LoadingUI::TitleLabel);
+        d.field("InfoLabel", &LoadingUI::InfoLabel);
+        d.field("StarSprite", &LoadingUI::StarSprite);
+        d.field("TipLable", &LoadingUI::TipLable);
+        d.field("Star", &LoadingUI::Star);
+        d.field("ForceUpdate", &LoadingUI::ForceUpdate);
+        d.field("ComBtn", &LoadingUI::ComBtn);
+        d.field("Tips", &LoadingUI::Tips);
+        d.field("tipsCanelBtn", &LoadingUI::tipsCanelBtn);
+        d.field("tipsComBtn", &LoadingUI::tipsComBtn);
+        d.field("toumingPanel", &LoadingUI::toumingPanel);
+        d.field("notice", &LoadingUI::notice);
+        d.field("MyType", &LoadingUI::MyType, kScriptsOnly);
+        d.field("NextType", &LoadingUI::NextType, kScriptsOnly);
+        d.field("showValue", &LoadingUI::showValue, kScriptsOnly);
+        d.field("resPross", &LoadingUI::resPross, kScriptsOnly);
+        d.field("curTime", &LoadingUI::curTime, kScriptsOnly);
+        d.field("retainCount", &LoadingUI::retainCount, kScriptsOnly);
+        d.field("touming", &LoadingUI::touming, kScriptsOnly);
+        d.field("chuxiango", &LoadingUI::chuxiango, kScriptsOnly);
+        d.field("allString", &LoadingUI::allString, kScriptsOnly);
+        d.field("loadingString", &LoadingUI::loadingString, kScriptsOnly);
+        d.property("LoadOnceOver", &LoadingUI::LoadOnceOver, &LoadingUI::SetLoadOnceOver, kScriptsOnly);
+        d.property("Cancellation", &LoadingUI::Cancellation, &LoadingUI::SetCancellation, kScriptsOnly);
+        d.property("IsForce", &LoadingUI::IsForce, &LoadingUI::SetIsForce, kScriptsOnly);
+    }
 };
 
 // Registers LoadingUI (and the toolkit's types its template uses) for templates.

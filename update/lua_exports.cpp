@@ -34,7 +34,7 @@ void open_update(LuaState& L) {
     for (LoadingType t : kAllLoadingTypes) e.value(LoadingTypeName(t), t);
 
     // OnFInish and OnInitLua take functions (or nil) and read back whether one is set.
-    ObjectClass<LoadingUI, Component>(L, "Quendra", "LoadingUI")
+    DescribedClass<LoadingUI>(L, "Quendra")
         .staticFunction("CreateLoadUI", [](LuaFunction f) { return Ref<LoadingUI>(LoadingUI::CreateLoadUI(ScreenAction(f))); })
         .staticFunction("CreateLoadUICancellation",
                         [](LuaFunction f) { return Ref<LoadingUI>(LoadingUI::CreateLoadUICancellation(ScreenAction(f))); })
@@ -51,32 +51,6 @@ void open_update(LuaState& L) {
         .method("retain", &LoadingUI::retain)
         .method("release", &LoadingUI::release)
         .method("HideTipLabel", &LoadingUI::HideTipLabel)
-        .property("LoadOnceOver", &LoadingUI::LoadOnceOver, &LoadingUI::SetLoadOnceOver)
-        .property("Cancellation", &LoadingUI::Cancellation, &LoadingUI::SetCancellation)
-        .property("IsForce", &LoadingUI::IsForce, &LoadingUI::SetIsForce)
-        .field("MyType", &LoadingUI::MyType)
-        .field("NextType", &LoadingUI::NextType)
-        .field("showValue", &LoadingUI::showValue)
-        .field("resPross", &LoadingUI::resPross)
-        .field("curTime", &LoadingUI::curTime)
-        .field("retainCount", &LoadingUI::retainCount)
-        .field("touming", &LoadingUI::touming)
-        .field("allString", &LoadingUI::allString)
-        .field("loadingString", &LoadingUI::loadingString)
-        .field("Slider", &LoadingUI::Slider)
-        .field("LoadingValue", &LoadingUI::LoadingValue)
-        .field("TitleLabel", &LoadingUI::TitleLabel)
-        .field("InfoLabel", &LoadingUI::InfoLabel)
-        .field("StarSprite", &LoadingUI::StarSprite)
-        .field("TipLable", &LoadingUI::TipLable)
-        .field("Star", &LoadingUI::Star)
-        .field("ForceUpdate", &LoadingUI::ForceUpdate)
-        .field("ComBtn", &LoadingUI::ComBtn)
-        .field("Tips", &LoadingUI::Tips)
-        .field("tipsCanelBtn", &LoadingUI::tipsCanelBtn)
-        .field("tipsComBtn", &LoadingUI::tipsComBtn)
-        .field("toumingPanel", &LoadingUI::toumingPanel)
-        .field("notice", &LoadingUI::notice)
         .property("OnFInish", [](const LoadingUI& ui) { return static_cast<bool>(ui.OnFInish); },
                   [](LoadingUI& ui, LuaFunction f) { ui.OnFInish = ScreenAction(f); })
         .property("OnInitLua", [](const LoadingUI&) { return static_cast<bool>(LoadingUI::OnInitLua()); },
@@ -99,8 +73,7 @@ void open_update(LuaState& L) {
         .method("BeginShouldNetWork",
                 [](LoadingUI& ui) {
                     if (LoadingStartup* s = LoadingStartup::Of(&ui)) s->BeginShouldNetWork();
-                })
-        .field("chuxiango", &LoadingUI::chuxiango);
+                });
 
     // Not BeginDownload: it writes wherever its path says. Completions come from the download
     // thread (OnThreadCompleted), never from scripts.

@@ -2,6 +2,7 @@
 #include "update/thread_manager.h"
 
 #include <any>
+#include <condition_variable>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -15,21 +16,44 @@
 
 namespace quendra {
 
+// Events for the main thread, from the loader's thread (transfers) and the download thread (jobs).
 struct ThreadManager::Reports {
     // A job's last report carries its work count, which ends once the listener has seen it.
     struct Report {
         NotiData data;
         std::optional<HandOff::Work> work;
     };
+    explicit Reports(std::function<void()> deliver) : ready(std::move(deliver)) {}
+
     std::mutex mutex;
     std::deque<Report> pending;
+    bool closed = false;
+    HandOff::Channel ready;
+
+    // Progress leaves a waiting frame loop asleep (the next frame shows it soon enough, and a
+    // stream of it must not make frames race); a job's last event wakes it.
     void Push(NotiData d, std::optional<HandOff::Work> work = std::nullopt) {
-        std::lock_guard lock(mutex);
-        pending.push_back({std::move(d), std::move(work)});
+        const bool wake = work.has_value();
+        {
+            std::lock_guard lock(mutex);
+            // After the manager stopped nobody delivers it: the count ends here.
+            if (closed) return;
+            pending.push_back({std::move(d), std::move(work)});
+        }
+        ready.Signal(wake);
     }
     std::deque<Report> Take() {
         std::lock_guard lock(mutex);
         return std::exchange(pending, {});
+    }
+    void Close() {
+        std::deque<Report> dropped;
+        {
+            std::lock_guard lock(mutex);
+            closed = true;
+            dropped.swap(pending);
+        }
+        ready.Close();
     }
 };
 
@@ -55,15 +79,18 @@ std::string SpeedText(std::int64_t bytes, std::chrono::steady_clock::time_point 
 
 }  // namespace
 
-ThreadManager::ThreadManager() : reports_(std::make_shared<Reports>()) {}
+ThreadManager::ThreadManager() : reports_(std::make_shared<Reports>([this] { DeliverReports(); })) {}
 
 ThreadManager::~ThreadManager() { Stop(); }
 
 void ThreadManager::AddEvent(ThreadEvent ev, Listener listener) {
-    std::lock_guard lock(m_lockObject);
-    func = std::move(listener);
-    events.push_back(std::move(ev));
-    eventWork_.emplace_back();
+    {
+        std::lock_guard lock(m_lockObject);
+        func = std::move(listener);
+        events.push_back(std::move(ev));
+        eventWork_.emplace_back();
+    }
+    wake_.notify_one();
 }
 
 std::string ThreadManager::currDownFile() const {
@@ -83,41 +110,48 @@ void ThreadManager::Start() {
 void ThreadManager::OnDestroy() { Stop(); }
 
 void ThreadManager::Stop() {
-    stop_ = true;
+    {
+        std::lock_guard lock(m_lockObject);
+        stop_ = true;
+    }
+    wake_.notify_one();
     if (thread.joinable()) thread.join();
     // The thread is gone: its transfers and queued jobs are dropped without further events.
     for (auto& t : transfers_) t->Abort();
     transfers_.clear();
+    reports_->Close();
     std::lock_guard lock(m_lockObject);
     events.clear();
     eventWork_.clear();
 }
 
+// Sleeps until a job is queued or the manager stops: an idle download thread never wakes.
 void ThreadManager::ThreadLoop() {
-    while (!stop_) {
-        std::optional<ThreadEvent> job;
+    for (;;) {
+        ThreadEvent job;
         std::optional<HandOff::Work> work;
         {
-            std::lock_guard lock(m_lockObject);
-            if (!events.empty()) {
-                job = std::move(events.front());
-                events.pop_front();
-                work = std::move(eventWork_.front());
-                eventWork_.pop_front();
-            }
+            std::unique_lock lock(m_lockObject);
+            wake_.wait(lock, [&] { return stop_ || !events.empty(); });
+            if (stop_) return;
+            job = std::move(events.front());
+            events.pop_front();
+            work = std::move(eventWork_.front());
+            eventWork_.pop_front();
         }
-        if (job) {
-            try {
-                RunJob(*job, work);
-            } catch (const std::exception& e) {
-                Log::Error(e.what());
-            }
+        try {
+            RunJob(job, work);
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
         }
-        for (auto& report : reports_->Take()) {
-            if (stop_) break;
-            OnSyncEvent(report.data);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void ThreadManager::DeliverReports() {
+    for (auto& report : reports_->Take()) {
+        if (stop_) return;
+        OnSyncEvent(report.data);
+        report.work.reset();
     }
 }
 
@@ -129,7 +163,7 @@ void ThreadManager::RunJob(const ThreadEvent& ev, std::optional<HandOff::Work>& 
         OnDownloadFile(url, path, md5, std::move(work));
     } else if (ev.Key == NotiConst::UPDATE_EXTRACT) {
         Log::Warning("Thread evParams: >>" + std::to_string(ev.evParams.size()));
-        OnSyncEvent(NotiData(NotiConst::UPDATE_DOWNLOAD, std::any{}));
+        reports_->Push(NotiData(NotiConst::UPDATE_DOWNLOAD, std::any{}), std::move(work));
     }
 }
 

@@ -1,10 +1,12 @@
 // ThreadManager ("ThreadManager"): the download thread. It takes jobs from a queue, runs one
-// whole-file download per "UpdateDownload" job (url, path and optionally the expected MD5), and delivers the events of every job — to the
-// single listener slot and as notifications — from the download thread itself.
+// whole-file download per "UpdateDownload" job (url, path and optionally the expected MD5), and
+// hands the events of every job to the main thread, where they go (at the start of a frame, in the
+// order they happened) to the single listener slot and out as notifications.
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -47,9 +49,11 @@ public:
     void OnDestroy() override;
 
 private:
-    struct Reports;  // finished transfer events, handed from the loader's thread to this one
+    struct Reports;  // events waiting for the main thread
 
     void ThreadLoop();
+    // Main thread, from the hand-off.
+    void DeliverReports();
     // `work` counts the job until its last event is delivered (a download hands it on).
     void RunJob(const ThreadEvent& ev, std::optional<HandOff::Work>& work);
     // A non-empty `md5` must match the received bytes before they replace the file.
@@ -60,7 +64,8 @@ private:
 
     std::thread thread;
     std::atomic<bool> stop_{false};
-    mutable std::mutex m_lockObject;  // guards events, func and currDownFile_
+    mutable std::mutex m_lockObject;  // guards events, func, currDownFile_ and the thread's wake-up
+    std::condition_variable wake_;
     std::deque<ThreadEvent> events;
     std::deque<HandOff::Work> eventWork_;  // one per queued event
     Listener func;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <map>
 
+#include "update/loading_ui.h"
 #include "update/safe_path.h"
 #include "update/un_zip_manager.h"
 
@@ -46,32 +47,41 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
+namespace {
+// Calls `line` with each LF-separated piece of `text` and its number from 1; a text that ends in
+// LF has no empty last piece. False from `line` stops the walk.
+template <class F>
+void ForEachLine(std::string_view text, F&& line) {
+    size_t number = 0;
+    for (size_t start = 0; start < text.size();) {
+        const size_t lf = text.find('\n', start);
+        const size_t end = lf == std::string_view::npos ? text.size() : lf;
+        if (!line(text.substr(start, end - start), ++number)) return;
+        start = end + 1;
+    }
+}
+}  // namespace
+
 std::vector<std::string> TrimmedLines(std::string_view text) {
     std::vector<std::string> out;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t lf = text.find('\n', start);
-        std::string line(text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
+    ForEachLine(text, [&](std::string_view raw, size_t) {
+        std::string line(raw);
         std::erase(line, '\r');
         line = Trim(line);
-        if (!line.empty()) out.push_back(line);
-        if (lf == std::string_view::npos) break;
-        start = lf + 1;
-    }
+        if (!line.empty()) out.push_back(std::move(line));
+        return true;
+    });
     return out;
 }
 
-FileList ParseFileList(std::string_view text) {
+FileList ParseFileList(std::string_view text, ListSource source) {
+    const bool installed = source == ListSource::Installed;
     FileList list;
-    std::vector<std::string> lines;  // normalised, parallel to entries
+    std::vector<std::string> lines;  // as kept, parallel to entries
     std::map<std::string, size_t> index;
-    size_t number = 0;
-    for (size_t start = 0; start <= text.size();) {
-        size_t lf = text.find('\n', start);
-        std::string_view raw = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
-        start = lf == std::string_view::npos ? text.size() + 1 : lf + 1;
-        ++number;
-        if (Trim(raw).empty()) continue;
+    ForEachLine(text, [&](std::string_view raw, size_t number) {
+        if (installed && !raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (Trim(raw).empty()) return true;
         const size_t bar = raw.find('|');
         FileEntry e;
         e.path = std::string(raw.substr(0, bar));
@@ -85,32 +95,44 @@ FileList ParseFileList(std::string_view text) {
                              return std::isxdigit(c) != 0;
                          });
         if (Trim(e.path).empty() || !hex) {
+            if (installed) {
+                if (bar == std::string_view::npos) ++list.withoutBar;
+                return true;
+            }
             list.error = "line " + std::to_string(number) + " is not \"path|md5\"";
-            list.entries.clear();
-            list.normalised.clear();
-            return list;
+            return false;
         }
-        std::string line(raw);
         auto [it, fresh] = index.emplace(Trim(e.path), list.entries.size());
         if (fresh) {
             list.entries.push_back(std::move(e));
-            lines.push_back(std::move(line));
+            lines.emplace_back(raw);
         } else {
             list.entries[it->second] = std::move(e);
-            lines[it->second] = std::move(line);
+            lines[it->second] = std::string(raw);
         }
+        return true;
+    });
+    if (!list.error.empty()) {
+        list.entries.clear();
+        return list;
     }
     // A well-formed list is installed byte for byte.
     for (size_t i = 0; i < lines.size(); ++i) list.normalised += (i ? "\n" : "") + lines[i];
-    if (!lines.empty() && !text.empty() && text.back() == '\n') list.normalised += "\n";
+    if (!lines.empty() && text.back() == '\n') list.normalised += "\n";
     return list;
+}
+
+std::optional<std::string> ResolveFile(std::string_view dataPath, std::string_view name) {
+    auto resolved = SafePath::Resolve(dataPath, name);
+    if (!resolved || resolved == SafePath::Resolve(dataPath, "")) return std::nullopt;
+    return resolved;
 }
 
 ArchiveList ParseQuickList(std::string_view text, std::string_view dataPath) {
     ArchiveList list;
     for (auto& name : TrimmedLines(text)) {
         ++list.lines;
-        if (!SafePath::Resolve(dataPath, name)) {
+        if (!ResolveFile(dataPath, name)) {
             list.refused = std::move(name);
             break;
         }
@@ -122,16 +144,14 @@ ArchiveList ParseQuickList(std::string_view text, std::string_view dataPath) {
 ArchiveList ParseZipList(std::string_view text, std::string_view dataPath) {
     ArchiveList list;
     std::vector<std::string> lines;
-    for (size_t start = 0; start < text.size();) {
-        size_t lf = text.find('\n', start);
-        std::string line(text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
-        start = lf == std::string_view::npos ? text.size() : lf + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-    }
+    ForEachLine(text, [&](std::string_view raw, size_t) {
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        lines.emplace_back(raw);
+        return true;
+    });
     list.lines = lines.size();
     for (auto& line : lines) {
-        if (line.empty() || !SafePath::Resolve(dataPath, line)) {
+        if (line.empty() || !ResolveFile(dataPath, line)) {
             list.refused = std::move(line);
             break;
         }
@@ -154,6 +174,20 @@ std::shared_ptr<UnzipWatch> StartUnzip(const std::vector<std::string>& names, do
         [watch] { watch->finished.store(true); },
         [watch](const std::vector<std::string>&) { watch->failed.store(true); });
     return watch;
+}
+
+}  // namespace quendra::UpdateSupport
+
+namespace quendra::UpdateSupport {
+
+RoutineOf<bool> Unpack(std::vector<std::string> names, double scale, double offset, LoadingUI* uiPtr) {
+    Ref<LoadingUI> ui(uiPtr);
+    auto run = StartUnzip(names, scale, offset);
+    while (!run->finished && !run->failed) {
+        if (double p = run->progress.load(); ui && p >= 0) ui->SetValue(static_cast<float>(p));
+        co_await EndOfFrame{};
+    }
+    co_return run->finished.load();
 }
 
 }  // namespace quendra::UpdateSupport

@@ -1,4 +1,5 @@
-// Small pieces of the content update: the request time stamp, form-style URL escaping, line lists.
+// Small pieces of the content update: the request time stamp, form-style URL escaping, line
+// lists, the wait for an unpacking run.
 #pragma once
 
 #include <atomic>
@@ -8,6 +9,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/routine.h"
+
+namespace quendra {
+class LoadingUI;
+}
 
 namespace quendra::UpdateSupport {
 
@@ -21,7 +28,7 @@ std::string EscapeUrl(std::string_view path);
 std::vector<std::string> TrimmedLines(std::string_view text);
 std::string Trim(std::string_view s);
 
-// One entry of a published "files.txt".
+// One entry of a "files.txt".
 struct FileEntry {
     std::string path;    // as published (escaped whole for its URL)
     std::string digest;  // the second field as published (a CR of a CR LF line end included)
@@ -33,13 +40,25 @@ struct FileList {
     // itself when nothing was dropped.
     std::string normalised;
     std::string error;               // why the list was refused; entries are empty then
+    std::size_t withoutBar = 0;      // installed lists: lines without '|', skipped
 };
-// Splits at LF and skips blank lines; a repeated path keeps its last line (as the installed list
-// is read), so the installed copy has every path once. A line without a 32-digit hex digest
-// refuses the whole list: nothing it names could be checked.
-FileList ParseFileList(std::string_view text);
+// Where a list comes from decides what a bad line does.
+enum class ListSource {
+    // From the server: a bad line refuses the whole list, since nothing it names could be checked.
+    Published,
+    // The copy in the data folder: lines are read as a file reader gives them (one CR dropped at
+    // the end) and a bad line is skipped; a damaged copy only costs checks by MD5.
+    Installed,
+};
+// Splits at LF and skips blank lines; a repeated path keeps its last line, so the installed copy
+// has every path once. A good line is "path|digest[|...]" with a 32-digit hex digest.
+FileList ParseFileList(std::string_view text, ListSource source = ListSource::Published);
 
-// Archive names of a "quick.txt" or "zip.txt", each checked to stay inside the data folder.
+// Where the file `name` (a list's entry) goes below `dataPath`: nullopt when it would leave the
+// folder or names the folder itself ("." or "a/.."), which no file can replace.
+std::optional<std::string> ResolveFile(std::string_view dataPath, std::string_view name);
+
+// Archive names of a "quick.txt" or "zip.txt", each checked with ResolveFile.
 struct ArchiveList {
     std::vector<std::string> names;       // the accepted names, before any refused one
     std::optional<std::string> refused;   // the first name that would land outside the data folder
@@ -61,5 +80,9 @@ struct UnzipWatch {
 };
 // Starts UnZipManager on `names`; `scale`/`offset` map its progress onto the loading screen.
 std::shared_ptr<UnzipWatch> StartUnzip(const std::vector<std::string>& names, double scale, double offset);
+
+// Unpacks `names` while the loading screen's bar follows the run (`scale`/`offset` as above):
+// true once every archive is in, false when one failed.
+RoutineOf<bool> Unpack(std::vector<std::string> names, double scale, double offset, LoadingUI* ui);
 
 }  // namespace quendra::UpdateSupport

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/json_math.h"
 #include "engine/core/ref.h"
+#include "engine/core/type_description.h"
 
 namespace quendra {
 
@@ -100,18 +102,20 @@ public:
                  }});
             return *this;
         }
-        // A field reached through accessors.
-        template <class V>
-        Builder& property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
+        // A field reached through accessors: member functions (of T or a base) or callables
+        // taking the component first.
+        template <class G, class S>
+        Builder& property(std::string name, G getter, S setter) {
+            using V = std::decay_t<std::invoke_result_t<G, const T&>>;
             type_->fields.push_back(
                 {std::move(name),
                  [setter](Component& c, const nlohmann::json& j, const TemplateRefs& r) {
-                     std::decay_t<V> v{};
-                     FieldCodec<std::decay_t<V>>::Read(j, v, r);
-                     (static_cast<T&>(c).*setter)(v);
+                     V v{};
+                     FieldCodec<V>::Read(j, v, r);
+                     std::invoke(setter, static_cast<T&>(c), v);
                  },
                  [getter](const Component& c, const TemplateRefs& r) {
-                     return FieldCodec<std::decay_t<V>>::Write((static_cast<const T&>(c).*getter)(), r);
+                     return FieldCodec<V>::Write(std::invoke(getter, static_cast<const T&>(c)), r);
                  }});
             return *this;
         }
@@ -136,12 +140,38 @@ public:
         return Builder<T>(Put(std::move(t)));
     }
 
+    // Registers T with the template side of its TypeDescription: its described base (unless that
+    // is Component) and the members shown in templates.
+    template <Described T>
+    static Builder<T> RegisterDescribed() {
+        Builder<T> b = Register<T>();
+        using Base = typename TypeDescription<T>::Base;
+        if constexpr (!std::is_same_v<Base, Component>) b.template base<Base>();
+        TemplateSide<T> side{b};
+        TypeDescription<T>::Describe(side);
+        return b;
+    }
+
     static const Type* Find(std::string_view name);
     static bool IsA(const Component* c, std::string_view typeName);
     // Fields of the type and of its registered bases, base first.
     static std::vector<const Field*> AllFields(const Type& type);
 
 private:
+    // What a TypeDescription's Describe sees when the registry reads it.
+    template <class T>
+    struct TemplateSide {
+        Builder<T>& b;
+        template <class M, class C, Shown W = Shown::Everywhere>
+        void field(std::string name, M C::*member, ShownIn<W> = {}) {
+            if constexpr (ShownInTemplates(W)) b.field(std::move(name), static_cast<M T::*>(member));
+        }
+        template <class G, class S, Shown W = Shown::Everywhere>
+        void property(std::string name, G getter, S setter, ShownIn<W> = {}) {
+            if constexpr (ShownInTemplates(W)) b.property(std::move(name), getter, setter);
+        }
+    };
+
     static Type* Put(Type t);
 };
 

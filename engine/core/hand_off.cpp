@@ -52,15 +52,72 @@ void HandOff::Work::Done() {
     s.cv.notify_all();
 }
 
-void HandOff::Post(std::function<void()> fn) {
+namespace {
+
+// Queued for the next frame; `wake` also ends a frame loop's wait.
+void Enqueue(std::function<void()> fn, bool wake) {
     State& s = S();
     {
         std::lock_guard lock(s.mutex);
         s.posted.push_back(std::move(fn));
+        if (!wake) return;
         s.signalled = true;
     }
     s.cv.notify_all();
 }
+
+}  // namespace
+
+void HandOff::Post(std::function<void()> fn) { Enqueue(std::move(fn), true); }
+
+struct HandOff::Channel::Slot {
+    explicit Slot(std::function<void()> d) : drain(std::move(d)) {}
+    std::function<void()> drain;
+    std::atomic<bool> queued{false};
+    std::atomic<bool> woken{false};  // the queued drain has woken the frame loop
+    std::atomic<bool> open{true};
+
+    // The posted function of a signalled channel. `queued` is cleared before the drain runs, so a
+    // result added during the drain queues the next one; a ticket dropped unrun (Reset) clears it
+    // too, or the channel would never be drained again.
+    struct Ticket {
+        explicit Ticket(std::shared_ptr<Slot> s) : slot(std::move(s)) {}
+        Ticket(const Ticket&) = delete;
+        Ticket& operator=(const Ticket&) = delete;
+        ~Ticket() {
+            if (ran) return;
+            slot->woken = false;
+            slot->queued = false;
+        }
+        void Run() {
+            ran = true;
+            slot->woken = false;
+            slot->queued = false;
+            if (slot->open) slot->drain();
+        }
+        std::shared_ptr<Slot> slot;
+        bool ran = false;
+    };
+};
+
+HandOff::Channel::Channel(std::function<void()> drain) : slot_(std::make_shared<Slot>(std::move(drain))) {}
+
+void HandOff::Channel::Signal(bool wake) const {
+    if (!slot_->open) return;
+    if (slot_->queued.exchange(true)) {
+        // Queued quietly so far: this one must not wait for the frame loop's deadline.
+        if (wake && !slot_->woken.exchange(true)) Notify();
+        return;
+    }
+    if (wake) slot_->woken = true;
+    Enqueue([ticket = std::make_shared<Slot::Ticket>(slot_)] { ticket->Run(); }, wake);
+}
+
+void HandOff::Channel::Close() {
+    if (slot_) slot_->open = false;
+}
+
+bool HandOff::Channel::pending() const { return slot_->queued; }
 
 void HandOff::Notify() {
     State& s = S();

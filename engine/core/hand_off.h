@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace quendra {
 
@@ -30,6 +31,34 @@ public:
 
     private:
         bool active_ = true;
+    };
+
+    // One producer's place in the queue, for results its drain consumes: however often it is
+    // signalled, the drain runs once at the start of the next frame, so a flood of results costs
+    // one posted function per frame, not one each. The producer keeps its results where the drain
+    // finds them (a locked queue) and signals after adding. Made on the main thread; signalled and
+    // closed from any thread. Results the main thread takes at its own point of the frame (the
+    // socket's packets, after the updates) stay with Notify: only the drain's own take is sure to
+    // follow a signal.
+    class Channel {
+    public:
+        explicit Channel(std::function<void()> drain);
+        ~Channel() { Close(); }
+        Channel(const Channel&) = delete;
+        Channel& operator=(const Channel&) = delete;
+
+        // Results added before this call are seen by the drain it queues (or by the one already
+        // queued). `wake` false leaves a waiting frame loop asleep (progress that need not hurry
+        // a frame); the drain still runs with the next frame.
+        void Signal(bool wake = true) const;
+        // A drain still queued does not run; later signals do nothing.
+        void Close();
+        bool pending() const;
+
+        struct Slot;  // shared with the posted drain; defined in hand_off.cpp
+
+    private:
+        std::shared_ptr<Slot> slot_;
     };
 
     // Any thread: `fn` runs on the main thread at the start of the next frame.

@@ -13,12 +13,12 @@ uint64_t gEndOfFramePhase = 0;
 }
 
 namespace detail {
-void BeginWait(Routine::Handle h, RoutineWait wait) {
-    auto* root = h.promise().root;
+void BeginWait(RoutinePromiseBase& promise, std::coroutine_handle<> h, RoutineWait wait) {
+    auto* root = promise.root;
     root->leaf = h;
     root->wait = std::move(wait);
 }
-void WaitAwaiter::await_suspend(Routine::Handle h) {
+void WaitAwaiter::Suspend(RoutinePromiseBase& promise, std::coroutine_handle<> h) {
     RoutineWait w;
     w.kind = kind;
     w.frame = Time::frameCount();
@@ -38,7 +38,7 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
             break;
         default: break;
     }
-    BeginWait(h, std::move(w));
+    BeginWait(promise, h, std::move(w));
 }
 }  // namespace detail
 

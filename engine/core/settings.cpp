@@ -1,9 +1,6 @@
 // Settings store.
 #include "engine/core/settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +8,7 @@
 #include <sstream>
 #include <variant>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
 
 namespace quendra {
@@ -26,19 +24,6 @@ struct Store {
 Store& S() {
     static Store s;
     return s;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    size_t off = 0;
-    while (off < data.size()) {
-        ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        off += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -61,7 +46,8 @@ void Settings::Open(const std::string& path) {
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
         const auto& v = it.value();
-        if (!v.is_object() || !v.contains("t") || !v.contains("v")) continue;
+        // An entry of the wrong shape is dropped; a type tag that is not a string must not throw.
+        if (!v.is_object() || !v.contains("t") || !v.contains("v") || !v["t"].is_string()) continue;
         std::string t = v["t"].get<std::string>();
         if (t == "i" && v["v"].is_number_integer()) s.values[it.key()] = v["v"].get<int>();
         else if (t == "f" && v["v"].is_number()) s.values[it.key()] = v["v"].get<float>();
@@ -137,24 +123,9 @@ bool Settings::Save() {
     fs::path target(s.path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string tmp = s.path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("settings: cannot write " + tmp);
+    if (auto written = WriteFileAtomically(s.path, data); !written) {
+        Log::Error("settings: cannot save " + s.path + ": " + written.error);
         return false;
-    }
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(tmp.c_str(), s.path.c_str()) != 0) {
-        Log::Error("settings: cannot save " + s.path);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
     }
     s.dirty = false;
     return true;

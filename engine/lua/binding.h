@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/lua/lua_class.h"
+#include "engine/lua/lua_described.h"
 #include "engine/lua/lua_file_reader.h"
 #include "engine/lua/lua_state.h"
 #include "engine/lua/lua_value.h"

@@ -1,4 +1,5 @@
-// The loader threads: every HTTP transfer on one libcurl multi handle, file sources on another thread.
+// The loader threads: every HTTP transfer of the process on one libcurl multi handle, file sources
+// on another thread. This is the only user of libcurl: the game's HTTP queue runs through it too.
 #include "engine/net/web_loader.h"
 
 #include <curl/curl.h>
@@ -66,6 +67,13 @@ struct Transfer {
     }
 };
 
+// The whole upload body is out: from here on the request only waits for its reply.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded) {
+    auto* t = static_cast<Transfer*>(user);
+    if (uploadTotal > 0 && uploaded >= uploadTotal && !t->request->bodySent()) Access::DeliverSent(*t->request);
+    return 0;
+}
+
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     static_cast<Transfer*>(user)->Received(size * count);
     return size * count;
@@ -92,15 +100,30 @@ bool Is2xx(long code) { return code >= 200 && code < 300; }
 
 WebStatus StatusFor(CURLcode rc) {
     switch (rc) {
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return WebStatus::NameResolutionFailure;
+        case CURLE_COULDNT_RESOLVE_HOST: return WebStatus::NameResolutionFailure;
+        case CURLE_COULDNT_RESOLVE_PROXY: return WebStatus::ProxyNameResolutionFailure;
         case CURLE_COULDNT_CONNECT: return WebStatus::ConnectFailure;
         case CURLE_OPERATION_TIMEDOUT: return WebStatus::Timeout;
         case CURLE_PARTIAL_FILE:
-        case CURLE_RECV_ERROR:
-        case CURLE_GOT_NOTHING: return WebStatus::ReceiveFailure;
-        case CURLE_SEND_ERROR: return WebStatus::SendFailure;
+        case CURLE_RECV_ERROR: return WebStatus::ReceiveFailure;
+        case CURLE_GOT_NOTHING: return WebStatus::ConnectionClosed;
+        case CURLE_SEND_ERROR:
+        case CURLE_SEND_FAIL_REWIND: return WebStatus::SendFailure;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR: return WebStatus::TrustFailure;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER: return WebStatus::SecureChannelFailure;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM: return WebStatus::ServerProtocolViolation;
+        case CURLE_FILESIZE_EXCEEDED: return WebStatus::MessageLengthLimitExceeded;
         case CURLE_UNSUPPORTED_PROTOCOL: return WebStatus::UnsupportedScheme;
+        case CURLE_URL_MALFORMAT:
+        case CURLE_OUT_OF_MEMORY:
+        case CURLE_BAD_FUNCTION_ARGUMENT:
+        case CURLE_FAILED_INIT: return WebStatus::SetupFailure;
         case CURLE_TOO_MANY_REDIRECTS: return WebStatus::ProtocolError;
         case CURLE_ABORTED_BY_CALLBACK: return WebStatus::RequestCanceled;
         default: return WebStatus::UnknownError;
@@ -147,9 +170,11 @@ std::unique_ptr<Transfer> MakeTransfer(std::shared_ptr<WebRequest> request) {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // Only the web: a server's redirect must never turn a fetch into a local file read.
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    if (o.followRedirects) {
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    }
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -167,6 +192,11 @@ std::unique_ptr<Transfer> MakeTransfer(std::shared_ptr<WebRequest> request) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(o.body.size()));
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, o.body.data());
+        if (!o.body.empty()) {
+            curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+            curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+        }
     }
     if (!o.contentType.empty()) t->headers = curl_slist_append(t->headers, ("Content-Type: " + o.contentType).c_str());
     if (!o.keepAlive) {
@@ -187,13 +217,15 @@ WebLoader& WebLoader::Get() {
     return loader;
 }
 
-void WebLoader::WakeForAbort() {
+void WebLoader::WakeIfRunning() {
     if (WebLoader* l = gLoader.load(std::memory_order_acquire)) l->Wake();
 }
 
 WebLoader::WebLoader() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
+    hostLimit_ = WebRequest::MaxHostConnections();
+    curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, hostLimit_);
     http_ = std::thread([this] { HttpLoop(); });
     file_ = std::thread([this] { FileLoop(); });
     gLoader.store(this, std::memory_order_release);
@@ -256,10 +288,14 @@ void WebLoader::HttpLoop() {
             }
             return;
         }
+        if (long limit = WebRequest::MaxHostConnections(); limit != hostLimit_) {
+            hostLimit_ = limit;
+            curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, hostLimit_);
+        }
         for (auto& r : incoming) {
             auto t = MakeTransfer(std::move(r));
             if (!t->easy || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
-                Access::Finish(*t->request, WebStatus::UnknownError, 0, "cannot start the transfer");
+                Access::Finish(*t->request, WebStatus::SetupFailure, 0, "cannot start the transfer");
                 continue;
             }
             t->lastByte = t->windowStart = Clock::now();

@@ -16,8 +16,9 @@ class WebLoader {
 public:
     // Started on first use; stopped (in-flight requests cancelled) at process exit.
     static WebLoader& Get();
-    // Wakes the HTTP thread so it sees an abort at once; safe after the loader is gone.
-    static void WakeForAbort();
+    // Wakes the HTTP thread so it sees an abort or a new setting at once; safe before the loader
+    // started and after it is gone.
+    static void WakeIfRunning();
 
     void SubmitHttp(std::shared_ptr<WebRequest> request);
     void SubmitFile(std::shared_ptr<WebRequest> request);
@@ -38,6 +39,7 @@ private:
     std::deque<std::shared_ptr<WebRequest>> fileQueue_;
     bool stop_ = false;
     void* multi_ = nullptr;  // CURLM*, kept out of the header
+    long hostLimit_ = 0;     // HTTP thread: the connection limit the multi handle has
     std::thread http_;
     std::thread file_;
 };

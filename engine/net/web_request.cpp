@@ -20,6 +20,7 @@ const std::string kEmpty;
 
 std::mutex gLowSpeedMutex;
 WebRequest::LowSpeedLimit gLowSpeed;
+std::atomic<long> gMaxHostConnections{0};
 
 }  // namespace
 
@@ -33,6 +34,13 @@ WebRequest::LowSpeedLimit WebRequest::DefaultLowSpeedLimit() {
     return gLowSpeed;
 }
 
+void WebRequest::SetMaxHostConnections(long n) {
+    gMaxHostConnections.store(std::max(0L, n), std::memory_order_relaxed);
+    WebLoader::WakeIfRunning();
+}
+
+long WebRequest::MaxHostConnections() { return gMaxHostConnections.load(std::memory_order_relaxed); }
+
 const char* WebStatusName(WebStatus status) {
     switch (status) {
         case WebStatus::Pending: return "Pending";
@@ -40,12 +48,19 @@ const char* WebStatusName(WebStatus status) {
         case WebStatus::ProtocolError: return "ProtocolError";
         case WebStatus::ConnectFailure: return "ConnectFailure";
         case WebStatus::NameResolutionFailure: return "NameResolutionFailure";
+        case WebStatus::ProxyNameResolutionFailure: return "ProxyNameResolutionFailure";
         case WebStatus::Timeout: return "Timeout";
         case WebStatus::ReceiveFailure: return "ReceiveFailure";
+        case WebStatus::ConnectionClosed: return "ConnectionClosed";
         case WebStatus::SendFailure: return "SendFailure";
+        case WebStatus::TrustFailure: return "TrustFailure";
+        case WebStatus::SecureChannelFailure: return "SecureChannelFailure";
+        case WebStatus::ServerProtocolViolation: return "ServerProtocolViolation";
+        case WebStatus::MessageLengthLimitExceeded: return "MessageLengthLimitExceeded";
         case WebStatus::RequestCanceled: return "RequestCanceled";
         case WebStatus::FileError: return "FileError";
         case WebStatus::UnsupportedScheme: return "UnsupportedScheme";
+        case WebStatus::SetupFailure: return "SetupFailure";
         case WebStatus::UnknownError: return "UnknownError";
     }
     return "UnknownError";
@@ -59,7 +74,7 @@ WebRequest::~WebRequest() = default;
 std::shared_ptr<WebRequest> WebRequest::Stream(std::string url, WebRequestOptions options, WebStreamSink sink) {
     auto request = std::make_shared<WebRequest>(Token{}, std::move(url), std::move(options), std::move(sink));
     const std::string& u = request->url_;
-    if (StartsWithNoCase(u, "http://") || StartsWithNoCase(u, "https://")) {
+    if (request->options_.webOnly || StartsWithNoCase(u, "http://") || StartsWithNoCase(u, "https://")) {
         WebLoader::Get().SubmitHttp(request);
     } else if (StartsWithNoCase(u, "file://") || StartsWithNoCase(u, "jar:file://")) {
         WebLoader::Get().SubmitFile(request);
@@ -90,7 +105,7 @@ bool WebRequest::WaitBlocking(std::chrono::milliseconds timeout) const {
 void WebRequest::Abort() {
     if (isDone()) return;
     abort_.store(true, std::memory_order_release);
-    WebLoader::WakeForAbort();
+    WebLoader::WakeIfRunning();
 }
 
 WebStatus WebRequest::status() const { return isDone() ? status_ : WebStatus::Pending; }
@@ -113,14 +128,30 @@ bool WebRequest::DeliverResponse(long code, std::int64_t length) {
 }
 
 bool WebRequest::DeliverData(std::string_view bytes) {
+    const std::size_t limit = options_.maxReplyBytes;
+    if (limit > 0 && static_cast<std::uint64_t>(received_.load(std::memory_order_relaxed)) + bytes.size() > limit) {
+        overLimit_ = true;
+        return false;
+    }
     received_.fetch_add(static_cast<std::int64_t>(bytes.size()), std::memory_order_relaxed);
     if (sink_.onData) return sink_.onData(bytes);
     body_.append(bytes);
     return true;
 }
 
+void WebRequest::DeliverSent() {
+    if (sent_.exchange(true, std::memory_order_acq_rel)) return;
+    if (sink_.onSent) sink_.onSent();
+}
+
 void WebRequest::Finish(WebStatus status, long code, std::string error) {
     if (isDone()) return;
+    if (overLimit_) {
+        // However the transfer then ended, a reply past the limit is refused as a whole.
+        status = WebStatus::MessageLengthLimitExceeded;
+        error = "reply longer than " + std::to_string(options_.maxReplyBytes) + " bytes";
+        std::string().swap(body_);
+    }
     status_ = status;
     code_ = code;
     error_ = std::move(error);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,19 +19,27 @@
 
 namespace quendra {
 
-// How a request ended. Names follow the classic web-exception statuses the shell logs.
+// How a request ended. Names follow the classic web-exception statuses the shell logs (and the
+// scripts receive, numbered, from the HTTP queue).
 enum class WebStatus {
     Pending,
     Success,
     ProtocolError,          // an HTTP status outside 200..299
     ConnectFailure,
     NameResolutionFailure,
+    ProxyNameResolutionFailure,
     Timeout,                // whole-transfer time-out, or no byte for the idle time-out
-    ReceiveFailure,         // connection dropped or body shorter than declared
+    ReceiveFailure,         // connection dropped mid-reply or body shorter than declared
+    ConnectionClosed,       // the server closed the connection without any reply
     SendFailure,
+    TrustFailure,           // the server's certificate could not be verified
+    SecureChannelFailure,   // the TLS handshake failed
+    ServerProtocolViolation,  // the reply is not HTTP
+    MessageLengthLimitExceeded,  // the reply ran past maxReplyBytes
     RequestCanceled,        // Abort(), or a stream sink refused the data
     FileError,              // file:// or jar: source missing or unreadable
     UnsupportedScheme,
+    SetupFailure,           // the request could not be made: a malformed address, the HTTP library refused it
     UnknownError,
 };
 const char* WebStatusName(WebStatus status);
@@ -49,6 +58,13 @@ struct WebRequestOptions {
     double lowSpeedSeconds = -1;
     bool keepAlive = true;               // false: "Connection: close" and no connection reuse
     long receiveBufferSize = 0;          // bytes per read (curl: 1024..); 0 = library default
+    // A reply body longer than this fails with MessageLengthLimitExceeded; none of it is kept (a
+    // stream sink has seen the bytes up to the limit). 0 = no limit.
+    std::size_t maxReplyBytes = 0;
+    bool followRedirects = true;         // http and https redirects only, at most 5
+    // Every address goes to the HTTP library, which serves http and https only: an address taken
+    // from configuration can never read a local file.
+    bool webOnly = false;
 };
 
 // Receives the response while it arrives instead of collecting the body. Every hook runs on the
@@ -58,6 +74,8 @@ struct WebStreamSink {
     // declared length (-1 when none was declared).
     std::function<bool(long status, std::int64_t contentLength)> onResponse;
     std::function<bool(std::string_view bytes)> onData;
+    // Once, when the last byte of a non-empty upload body is out (never for a GET).
+    std::function<void()> onSent;
     // Once, last, on every outcome; the request reads as done only after it returns.
     std::function<void(WebStatus status, long responseCode, const std::string& error)> onDone;
 };
@@ -80,6 +98,10 @@ public:
         bool active() const { return bytesPerSecond > 0 && seconds > 0; }
     };
     static LowSpeedLimit DefaultLowSpeedLimit();
+    // Connections open to one host at once; further transfers wait for one to close. 0 = no limit
+    // (the initial value).
+    static void SetMaxHostConnections(long n);
+    static long MaxHostConnections();
 
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
@@ -104,6 +126,8 @@ public:
     std::int64_t bytesReceived() const { return received_.load(std::memory_order_relaxed); }
     std::int64_t contentLength() const { return length_.load(std::memory_order_relaxed); }  // -1 unknown
     float progress() const;
+    // The whole upload body is out (a non-empty POST); the reply is what is left to wait for.
+    bool bodySent() const { return sent_.load(std::memory_order_acquire); }
 
 private:
     friend struct WebRequestAccess;
@@ -117,6 +141,7 @@ private:
     // the sink refused them.
     bool DeliverResponse(long code, std::int64_t length);
     bool DeliverData(std::string_view bytes);
+    void DeliverSent();
     bool abortRequested() const { return abort_.load(std::memory_order_acquire); }
     bool responseSeen() const { return responseSeen_; }
     // Publishes the outcome (once); the sink's onDone runs first.
@@ -129,7 +154,9 @@ private:
     std::atomic<bool> abort_{false};
     std::atomic<std::int64_t> received_{0};
     std::atomic<std::int64_t> length_{-1};
+    std::atomic<bool> sent_{false};
     bool responseSeen_ = false;  // loader thread only
+    bool overLimit_ = false;     // loader thread only: the body ran past maxReplyBytes
     // Written by the loader before done_ is published.
     WebStatus status_ = WebStatus::Pending;
     long code_ = 0;

@@ -9,6 +9,7 @@ struct WebRequestAccess {
     static const WebRequestOptions& Options(const WebRequest& r) { return r.options_; }
     static bool DeliverResponse(WebRequest& r, long code, std::int64_t length) { return r.DeliverResponse(code, length); }
     static bool DeliverData(WebRequest& r, std::string_view bytes) { return r.DeliverData(bytes); }
+    static void DeliverSent(WebRequest& r) { r.DeliverSent(); }
     static bool AbortRequested(const WebRequest& r) { return r.abortRequested(); }
     static bool ResponseSeen(const WebRequest& r) { return r.responseSeen(); }
     static void Finish(WebRequest& r, WebStatus status, long code, std::string error) {

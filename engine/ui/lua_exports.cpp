@@ -20,6 +20,7 @@
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_tweens.h"
+#include "engine/ui/ui_types.h"
 
 namespace quendra {
 namespace {
@@ -42,48 +43,20 @@ std::vector<Ref<T>> Refs(const std::vector<T*>& v) {
 }
 
 void OpenEnums(LuaState& L) {
-    Enum(L, "Engine", "UIPivot")
-        .value("TopLeft", UIPivot::TopLeft).value("Top", UIPivot::Top).value("TopRight", UIPivot::TopRight)
-        .value("Left", UIPivot::Left).value("Center", UIPivot::Center).value("Right", UIPivot::Right)
-        .value("BottomLeft", UIPivot::BottomLeft).value("Bottom", UIPivot::Bottom)
-        .value("BottomRight", UIPivot::BottomRight);
-    Enum(L, "Engine", "UILabelOverflow")
-        .value("ShrinkContent", UILabelOverflow::ShrinkContent).value("ClampContent", UILabelOverflow::ClampContent)
-        .value("ResizeFreely", UILabelOverflow::ResizeFreely).value("ResizeHeight", UILabelOverflow::ResizeHeight);
-    Enum(L, "Engine", "UILabelAlignment")
-        .value("Left", UILabelAlignment::Left).value("Center", UILabelAlignment::Center)
-        .value("Right", UILabelAlignment::Right);
-    Enum(L, "Engine", "UISpriteType")
-        .value("Simple", UISpriteType::Simple).value("Sliced", UISpriteType::Sliced)
-        .value("Tiled", UISpriteType::Tiled).value("Filled", UISpriteType::Filled);
-    Enum(L, "Engine", "UIRenderQueueMode")
-        .value("Automatic", UIRenderQueueMode::Automatic).value("StartAt", UIRenderQueueMode::StartAt)
-        .value("Explicit", UIRenderQueueMode::Explicit);
-    Enum(L, "Engine", "UIClipping")
-        .value("None", UIClipping::None).value("SoftClip", UIClipping::SoftClip)
-        .value("ConstrainButDontClip", UIClipping::ConstrainButDontClip);
-    Enum(L, "Engine", "UITweenStyle")
-        .value("Once", UITweenStyle::Once).value("Loop", UITweenStyle::Loop).value("PingPong", UITweenStyle::PingPong);
-    Enum(L, "Engine", "Ease")
-        .value("Linear", Ease::Linear).value("InQuad", Ease::InQuad).value("OutQuad", Ease::OutQuad)
-        .value("InOutQuad", Ease::InOutQuad).value("InCubic", Ease::InCubic).value("OutCubic", Ease::OutCubic)
-        .value("InOutCubic", Ease::InOutCubic).value("InSine", Ease::InSine).value("OutSine", Ease::OutSine)
-        .value("InOutSine", Ease::InOutSine).value("InBack", Ease::InBack).value("OutBack", Ease::OutBack)
-        .value("OutBounce", Ease::OutBounce);
+    DescribedEnum<UIPivot>(L, "Engine");
+    DescribedEnum<UILabelOverflow>(L, "Engine");
+    DescribedEnum<UILabelAlignment>(L, "Engine");
+    DescribedEnum<UISpriteType>(L, "Engine");
+    DescribedEnum<UIRenderQueueMode>(L, "Engine");
+    DescribedEnum<UIClipping>(L, "Engine");
+    DescribedEnum<UITweenStyle>(L, "Engine");
+    DescribedEnum<Ease>(L, "Engine");
 }
 
 void OpenWidgets(LuaState& L) {
-    ObjectClass<UIRect, Component>(L, "Engine", "UIRect")
-        .property("alpha", &UIRect::alpha, &UIRect::SetAlpha)
+    DescribedClass<UIRect>(L, "Engine")
         .property("finalAlpha", &UIRect::finalAlpha);
-    ObjectClass<UIWidget, UIRect>(L, "Engine", "UIWidget")
-        .field("width", &UIWidget::width)
-        .field("height", &UIWidget::height)
-        .field("depth", &UIWidget::depth)
-        .field("pivot", &UIWidget::pivot)
-        .field("color", &UIWidget::color)
-        .field("collider", &UIWidget::collider)
-        .field("drawRegion", &UIWidget::drawRegion)
+    DescribedClass<UIWidget>(L, "Engine")
         .property("panel", [](const UIWidget& w) { return Ref<UIPanel>(w.panel()); })
         .property("worldCorners", [](const UIWidget& w) {
             auto c = w.worldCorners();
@@ -91,66 +64,32 @@ void OpenWidgets(LuaState& L) {
         })
         .method("SetDimensions", &UIWidget::SetDimensions)
         .method("MakePixelPerfect", &UIWidget::MakePixelPerfect);
-    ObjectClass<UILabel, UIWidget>(L, "Engine", "UILabel")
-        .field("text", &UILabel::text)
-        .field("fontSize", &UILabel::fontSize)
-        .field("trueTypeFont", &UILabel::trueTypeFont)
-        .field("bitmapFont", &UILabel::bitmapFont)
-        .field("overflowMethod", &UILabel::overflowMethod)
-        .field("alignment", &UILabel::alignment)
-        .field("spacingX", &UILabel::spacingX)
-        .field("spacingY", &UILabel::spacingY)
-        .field("maxLineCount", &UILabel::maxLineCount)
-        .field("supportEncoding", &UILabel::supportEncoding)
+    DescribedClass<UILabel>(L, "Engine")
         .property("processedText", [](UILabel& l) { return l.processedText(); })
         .property("printedSize", [](UILabel& l) { return l.printedSize(); })
         .property("finalFontSize", [](UILabel& l) { return l.finalFontSize(); })
         .method("ProcessText", &UILabel::ProcessText);
-    ObjectClass<UIAtlas, Component>(L, "Engine", "UIAtlas")
-        .field("atlasName", &UIAtlas::atlasName)
-        .field("textureName", &UIAtlas::textureName)
+    DescribedClass<UIAtlas>(L, "Engine")
         .method("GetListOfSprites", &UIAtlas::GetListOfSprites)
         .method("HasSprite", [](const UIAtlas& a, const std::string& n) { return a.GetSprite(n) != nullptr; });
-    ObjectClass<UIFont, Component>(L, "Engine", "UIFont")
-        .field("fontName", &UIFont::fontName)
-        .field("defaultSize", &UIFont::defaultSize)
-        .field("dynamicFont", &UIFont::dynamicFont);
-    ObjectClass<UISprite, UIWidget>(L, "Engine", "UISprite")
-        .field("atlas", &UISprite::atlas)
-        .field("spriteName", &UISprite::spriteName)
-        .field("type", &UISprite::type)
-        .field("fillAmount", &UISprite::fillAmount)
-        .field("invert", &UISprite::invert);
-    ObjectClass<UITexture, UIWidget>(L, "Engine", "UITexture")
-        .field("mainTexture", &UITexture::mainTexture)
-        .field("shader", &UITexture::shader);
+    DescribedClass<UIFont>(L, "Engine");
+    DescribedClass<UISprite>(L, "Engine");
+    DescribedClass<UITexture>(L, "Engine");
 }
 
 void OpenPanelsAndRoot(LuaState& L) {
-    ObjectClass<UIPanel, UIRect>(L, "Engine", "UIPanel")
-        .field("depth", &UIPanel::depth)
-        .field("sortingOrder", &UIPanel::sortingOrder)
-        .field("renderQueue", &UIPanel::renderQueue)
-        .field("effectRenderQueue", &UIPanel::effectRenderQueue)
-        .field("clipping", &UIPanel::clipping)
-        .field("baseClipRegion", &UIPanel::baseClipRegion)
-        .field("clipOffset", &UIPanel::clipOffset)
-        .property("startingRenderQueue", &UIPanel::startingRenderQueue, &UIPanel::SetStartingRenderQueue)
+    DescribedClass<UIPanel>(L, "Engine")
         .property("drawCallCount", &UIPanel::drawCallCount)
         .method("Refresh", &UIPanel::Refresh)
         .staticProperty("list", [] { return Refs(UIPanel::list()); });
-    ObjectClass<UIRoot, Component>(L, "Engine", "UIRoot")
-        .field("manualWidth", &UIRoot::manualWidth)
-        .field("manualHeight", &UIRoot::manualHeight)
-        .field("fitWidth", &UIRoot::fitWidth)
-        .field("fitHeight", &UIRoot::fitHeight)
+    DescribedClass<UIRoot>(L, "Engine")
         .property("activeHeight", &UIRoot::activeHeight)
         .property("pixelSizeAdjustment", &UIRoot::pixelSizeAdjustment)
         .staticProperty("visibleWidth", [] { return UIRoot::visibleWidth; })
         .staticProperty("visibleHeight", [] { return UIRoot::visibleHeight; })
         .staticProperty("ManualWidth", [] { return UIRoot::ManualWidth; })
         .staticProperty("ManualHeight", [] { return UIRoot::ManualHeight; });
-    ObjectClass<UICamera, Component>(L, "Engine", "UICamera")
+    DescribedClass<UICamera>(L, "Engine")
         .method("Raycast", [](const UICamera& c, Vector2 p) { return Ref<GameObject>(c.Raycast(p)); })
         .method("ScreenToWorldPoint", &UICamera::ScreenToWorldPoint)
         .method("WorldToScreenPoint", &UICamera::WorldToScreenPoint)
@@ -166,7 +105,7 @@ void OpenEvents(LuaState& L) {
     // The callbacks can be set (a function, or nil to clear) but not read back.
     auto none = [](const UIEventListener&) { return LuaValue(); };
     using GO = GameObject*;
-    ObjectClass<UIEventListener, Component>(L, "Engine", "UIEventListener")
+    DescribedClass<UIEventListener>(L, "Engine")
         .staticFunction("Get", [](GameObject* go) { return Ref<UIEventListener>(UIEventListener::Get(go)); })
         .property("onClick", none, [](UIEventListener& l, LuaFunction f) {
             l.onClick = f ? UIEventListener::VoidDelegate([f](GO g) { (void)f.Call(Ref<GameObject>(g)); }) : nullptr;
@@ -186,12 +125,7 @@ void OpenEvents(LuaState& L) {
         .property("onDragEnd", none, [](UIEventListener& l, LuaFunction f) {
             l.onDragEnd = f ? UIEventListener::VoidDelegate([f](GO g) { (void)f.Call(Ref<GameObject>(g)); }) : nullptr;
         });
-    ObjectClass<UISlider, Component>(L, "Engine", "UISlider")
-        .property("value", &UISlider::value, &UISlider::SetValue)
-        .field("numberOfSteps", &UISlider::numberOfSteps)
-        .field("foregroundWidget", &UISlider::foregroundWidget)
-        .field("backgroundWidget", &UISlider::backgroundWidget)
-        .field("thumb", &UISlider::thumb)
+    DescribedClass<UISlider>(L, "Engine")
         .method("AddOnChange", [](UISlider& s, LuaFunction f) { return static_cast<double>(s.onChange.Add(Action(f))); })
         .method("RemoveOnChange", [](UISlider& s, double id) { return s.onChange.Remove(static_cast<uint64_t>(id)); })
         .method("ClearOnChange", [](UISlider& s) { s.onChange.Clear(); })
@@ -199,13 +133,7 @@ void OpenEvents(LuaState& L) {
 }
 
 void OpenTweeners(LuaState& L) {
-    ObjectClass<UITweener, Component>(L, "Engine", "UITweener")
-        .field("method", &UITweener::method)
-        .field("style", &UITweener::style)
-        .field("duration", &UITweener::duration)
-        .field("delay", &UITweener::delay)
-        .field("ignoreTimeScale", &UITweener::ignoreTimeScale)
-        .field("tweenGroup", &UITweener::tweenGroup)
+    DescribedClass<UITweener>(L, "Engine")
         .property("tweenFactor", &UITweener::tweenFactor)
         .method("Play", [](UITweener& t, std::optional<bool> forward) { t.Play(forward.value_or(true)); })
         .method("PlayForward", &UITweener::PlayForward)
@@ -218,22 +146,13 @@ void OpenTweeners(LuaState& L) {
         .method("RemoveOnFinished", [](UITweener& t, double id) { return t.RemoveOnFinished(static_cast<uint64_t>(id)); })
         .method("ClearOnFinished", &UITweener::ClearOnFinished)
         .staticProperty("current", [] { return Ref<UITweener>(UITweener::current()); });
-    ObjectClass<TweenPosition, UITweener>(L, "Engine", "TweenPosition")
-        .field("from", &TweenPosition::from)
-        .field("to", &TweenPosition::to)
-        .field("worldSpace", &TweenPosition::worldSpace)
+    DescribedClass<TweenPosition>(L, "Engine")
         .staticFunction("Begin", [](GameObject* go, float d, Vector3 p) { return Ref<TweenPosition>(TweenPosition::Begin(go, d, p)); });
-    ObjectClass<TweenScale, UITweener>(L, "Engine", "TweenScale")
-        .field("from", &TweenScale::from)
-        .field("to", &TweenScale::to)
+    DescribedClass<TweenScale>(L, "Engine")
         .staticFunction("Begin", [](GameObject* go, float d, Vector3 s) { return Ref<TweenScale>(TweenScale::Begin(go, d, s)); });
-    ObjectClass<TweenColor, UITweener>(L, "Engine", "TweenColor")
-        .field("from", &TweenColor::from)
-        .field("to", &TweenColor::to)
+    DescribedClass<TweenColor>(L, "Engine")
         .staticFunction("Begin", [](GameObject* go, float d, Color c) { return Ref<TweenColor>(TweenColor::Begin(go, d, c)); });
-    ObjectClass<TweenAlpha, UITweener>(L, "Engine", "TweenAlpha")
-        .field("from", &TweenAlpha::from)
-        .field("to", &TweenAlpha::to)
+    DescribedClass<TweenAlpha>(L, "Engine")
         .staticFunction("Begin", [](GameObject* go, float d, float a) { return Ref<TweenAlpha>(TweenAlpha::Begin(go, d, a)); });
 }
 

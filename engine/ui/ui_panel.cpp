@@ -149,4 +149,10 @@ void UIPanel::LateUpdate() {
     if (lastPassFrame_ != Time::frameCount()) UpdateAll();
 }
 
+void UIPanel::ReserveEffectQueues(int values) {
+    if (effectRenderQueue == values) return;
+    effectRenderQueue = values;
+    SetDirty();
+}
+
 }  // namespace quendra

@@ -56,6 +56,10 @@ public:
     const std::vector<UIDrawCall>& drawCalls() const;
     int drawCallCount() const { return static_cast<int>(drawCalls().size()); }
 
+    // Reserves `values` queue values after this panel's draw calls for the effects placed in it
+    // (automatic mode). A change renumbers the panels: later ones start after the reservation.
+    void ReserveEffectQueues(int values);
+
     // Reassigns every panel's queues now (what the toolkit does once per frame).
     void Refresh() { UpdateAll(); }
     static void UpdateAll();

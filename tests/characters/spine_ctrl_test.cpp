@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/lua/lua_state.h"
 #include "engine/skeleton/animation_state.h"
+#include "update/loading_spine_ctrl.h"
 
 namespace quendra::test {
 namespace {
@@ -70,6 +71,43 @@ TEST_F(SpineCtrlTest, PlayAnimationUsesTrackOneAndUnknownNamesAreLogged) {
     EXPECT_FALSE(c->PlayAnimation("fly", false));
     EXPECT_EQ(log.Count("Knight is not found animation name fly"), 2u);
     EXPECT_FALSE(c->mState->GetCurrent(1)) << "the tracks were cleared before the failure";
+}
+
+// The scripts' control and the loading screen's share one implementation; they differ in how
+// loudly a missing animation is logged.
+TEST_F(SpineCtrlTest, BothControlsPlaceAndPlayAlikeAndLogAMissingAnimationAtTheirLevel) {
+    struct Case {
+        const char* name;
+        SkeletonCtrl* (*add)(GameObject*);
+        LogLevel missing;
+    };
+    const Case cases[] = {
+        {"SpineCtrl", [](GameObject* go) -> SkeletonCtrl* { return go->AddComponent<SpineCtrl>(); }, LogLevel::Info},
+        {"LoadingSpineCtrl", [](GameObject* go) -> SkeletonCtrl* { return go->AddComponent<LoadingSpineCtrl>(); },
+         LogLevel::Warning},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        SkeletonAnimation* anim = SkeletonAnimation::NewSkeletonAnimationGameObject(asset, k.name);
+        ASSERT_TRUE(anim);
+        SkeletonCtrl* c = k.add(anim->gameObject());
+        ASSERT_TRUE(c->mState);
+        EXPECT_EQ(c->mSpAnimation.Get(), anim);
+        c->SetFlipX(true);
+        c->SetRotate(10, 20, 30);
+        ExpectVec(c->transform()->localEulerAngles(), {10, 200, 30});
+        c->SetXY(4, 5);
+        ExpectVec(c->GetActorPos(), {4, 5, 0});
+        ASSERT_TRUE(c->PlayAnimation("idle", true));
+        EXPECT_EQ(c->mState->GetCurrent(1)->animationName(), "idle");
+
+        LogCapture log;
+        EXPECT_FALSE(c->PlayAnimation("fly", false));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, k.missing);
+        EXPECT_EQ(log.Lines()[0].text, std::string(k.name) + " is not found animation name fly");
+        EXPECT_FALSE(c->mState->GetCurrent(1));
+    }
 }
 
 TEST_F(SpineCtrlTest, EachLoopCompletionReachesTheCallbackWithIdAndName) {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/hand_off.h"
@@ -95,6 +97,101 @@ TEST_F(HandOffTest, AThrowingPostIsLoggedAndTheRestStillRun) {
     Frames(1);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(log.ContainsPart("hand-off: bad result"));
+}
+
+TEST_F(HandOffTest, AChannelDrainsOncePerFrameHoweverOftenItIsSignalled) {
+    std::mutex lock;
+    std::vector<int> results;  // the producer's own queue
+    std::vector<std::vector<int>> drains;
+    HandOff::Channel channel([&] {
+        std::lock_guard guard(lock);
+        drains.push_back(std::exchange(results, {}));
+    });
+    auto produce = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            {
+                std::lock_guard guard(lock);
+                results.push_back(i);
+            }
+            channel.Signal();
+        }
+    };
+    std::thread producer(produce, 0, 1000);
+    producer.join();
+    EXPECT_TRUE(drains.empty()) << "nothing runs before the frame";
+    EXPECT_TRUE(HandOff::WaitForResults(Clock::now())) << "a signal wakes the frame loop";
+    Frames(1);
+    ASSERT_EQ(drains.size(), 1u);
+    EXPECT_EQ(drains[0].size(), 1000u);
+    EXPECT_EQ(drains[0].front(), 0);
+    EXPECT_EQ(drains[0].back(), 999);
+
+    // Nothing signalled: the next frame does not drain.
+    Frames(1);
+    EXPECT_EQ(drains.size(), 1u);
+
+    // Signalled again after its drain: drained again.
+    produce(1000, 1001);
+    Frames(1);
+    ASSERT_EQ(drains.size(), 2u);
+    EXPECT_EQ(drains[1], std::vector<int>{1000});
+}
+
+TEST_F(HandOffTest, AChannelSignalledWhileDrainingDrainsNextFrame) {
+    int drains = 0;
+    HandOff::Channel* self = nullptr;
+    HandOff::Channel channel([&] {
+        if (++drains == 1) self->Signal();
+    });
+    self = &channel;
+    channel.Signal();
+    Frames(1);
+    EXPECT_EQ(drains, 1);
+    EXPECT_TRUE(channel.pending());
+    Frames(1);
+    EXPECT_EQ(drains, 2);
+    EXPECT_FALSE(channel.pending());
+}
+
+TEST_F(HandOffTest, AQuietSignalLeavesTheWaitAloneUntilOneWakes) {
+    int drains = 0;
+    HandOff::Channel channel([&] { ++drains; });
+    HandOff::Work inFlight;
+    channel.Signal(false);
+    EXPECT_FALSE(HandOff::WaitForResults(Clock::now() + 5ms)) << "a quiet signal ended the wait";
+    // Already queued quietly: a waking signal must still wake, once.
+    channel.Signal(true);
+    EXPECT_TRUE(HandOff::WaitForResults(Clock::now() + 1h));
+    channel.Signal(true);
+    EXPECT_FALSE(HandOff::WaitForResults(Clock::now() + 5ms));
+    Frames(1);
+    EXPECT_EQ(drains, 1);
+    // After its drain the channel wakes anew.
+    channel.Signal(true);
+    EXPECT_TRUE(HandOff::WaitForResults(Clock::now() + 1h));
+    Frames(1);
+    EXPECT_EQ(drains, 2);
+}
+
+TEST_F(HandOffTest, AClosedChannelDoesNotDrainAndAResetOneDrainsAgain) {
+    int drains = 0;
+    {
+        HandOff::Channel closed([&] { ++drains; });
+        closed.Signal();
+    }
+    Frames(1);
+    EXPECT_EQ(drains, 0) << "a drain queued before the channel went must not run";
+
+    // Reset drops the queued drain; the channel must not stay marked as queued for good.
+    HandOff::Channel channel([&] { ++drains; });
+    channel.Signal();
+    HandOff::Reset();
+    EXPECT_FALSE(channel.pending());
+    Frames(1);
+    EXPECT_EQ(drains, 0);
+    channel.Signal();
+    Frames(1);
+    EXPECT_EQ(drains, 1);
 }
 
 }  // namespace

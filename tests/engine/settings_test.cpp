@@ -80,5 +80,43 @@ TEST(SettingsTest, KilledDuringSaveLeavesAReadableFile) {
     }
 }
 
+// Entries of the wrong shape are dropped one by one; the others still read, and nothing throws.
+TEST(SettingsTest, EntriesOfTheWrongShapeAreDropped) {
+    const char* cases[] = {
+        R"({"bad": {"t": 5, "v": 1}, "good": {"t": "i", "v": 7}})",
+        R"({"bad": {"t": null, "v": 1}, "good": {"t": "i", "v": 7}})",
+        R"({"bad": {"t": "i", "v": "seven"}, "good": {"t": "i", "v": 7}})",
+        R"({"bad": {"v": 1}, "good": {"t": "i", "v": 7}})",
+        R"({"bad": [1, 2], "good": {"t": "i", "v": 7}})",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        test::TempDir dir;
+        test::WriteFile(dir / "prefs.json", text);
+        Settings::Open(dir / "prefs.json");
+        EXPECT_FALSE(Settings::HasKey("bad"));
+        EXPECT_EQ(Settings::GetInt("good"), 7);
+        Settings::Close();
+    }
+}
+
+// A save that cannot be made says so and leaves the file it had.
+TEST(SettingsTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
+    test::TempDir dir;
+    const std::string path = dir / "prefs.json";
+    Settings::Open(path);
+    Settings::SetInt("generation", 1);
+    ASSERT_TRUE(Settings::Save());
+    std::filesystem::create_directories(path + ".tmp/x");  // the temp file cannot be made
+    Settings::SetInt("generation", 2);
+    LogCapture log;
+    EXPECT_FALSE(Settings::Save());
+    EXPECT_TRUE(Settings::Dirty());
+    EXPECT_TRUE(log.ContainsPart("settings: cannot save " + path));
+    Settings::Open(path);
+    EXPECT_EQ(Settings::GetInt("generation"), 1);
+    Settings::Close();
+}
+
 }  // namespace
 }  // namespace quendra

@@ -183,7 +183,7 @@ class HttpTempTest : public test::EngineTest {
 protected:
     void TearDown() override {
         HttpTemp::ResetForTests();
-        NetWorkConfig::ResetForTests();
+        ShellContext::Reset();
         EngineTest::TearDown();
     }
     std::optional<std::string> WaitForLoginResult() {

@@ -2,9 +2,15 @@
 // the reply budget, delivery order, reset, and many requests at once.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cctype>
+#include <optional>
+#include <thread>
+
 #include "engine/core/hand_off.h"
 
 #include "engine/core/log.h"
+#include "net/http_struct_data.h"
 #include "net/zu_ridozi.h"
 #include "socket_game_servers.h"
 
@@ -20,6 +26,97 @@ std::string Int32(std::int32_t v) {
     std::string out(4, '\0');
     for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff);
     return out;
+}
+
+// Answers every request, once it has read it whole, with fixed bytes (none: just closes).
+class RawHttpServer {
+public:
+    explicit RawHttpServer(std::string answer)
+        : answer_(std::move(answer)),
+          acceptor_(io_, asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0)),
+          thread_([this] { Serve(); }) {}
+    ~RawHttpServer() {
+        stop_ = true;
+        asio::io_context io;
+        asio::ip::tcp::socket wake(io);
+        asio::error_code ec;
+        wake.connect(acceptor_.local_endpoint(), ec);
+        thread_.join();
+    }
+    std::string url(const std::string& path = "/MainServer/Access") const {
+        return "http://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()) + path;
+    }
+    int requests() const { return requests_; }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            asio::error_code ec;
+            asio::ip::tcp::socket socket(io_);
+            acceptor_.accept(socket, ec);
+            if (ec || stop_) continue;
+            asio::streambuf in;
+            const std::size_t headEnd = asio::read_until(socket, in, "\r\n\r\n", ec);
+            if (ec) continue;
+            std::string head(asio::buffers_begin(in.data()), asio::buffers_begin(in.data()) + headEnd);
+            std::size_t length = 0;
+            for (auto& ch : head) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            if (auto at = head.find("content-length:"); at != std::string::npos) length = std::stoul(head.substr(at + 15));
+            if (in.size() - headEnd < length) asio::read(socket, in, asio::transfer_exactly(length - (in.size() - headEnd)), ec);
+            ++requests_;
+            asio::write(socket, asio::buffer(answer_), ec);
+            socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+        }
+    }
+
+    std::string answer_;
+    asio::io_context io_;
+    asio::ip::tcp::acceptor acceptor_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> requests_{0};
+    std::thread thread_;
+};
+
+// The one mapping from how a web request ended to the code "RequestError" receives (-1: none).
+TEST(HttpQueueCodes, EveryWebStatusHasItsScriptCode) {
+    struct Case {
+        WebStatus status;
+        int code;
+    };
+    const Case cases[] = {
+        {WebStatus::Pending, 13},
+        {WebStatus::Success, 0},
+        {WebStatus::ProtocolError, 7},
+        {WebStatus::ConnectFailure, 2},
+        {WebStatus::NameResolutionFailure, 1},
+        {WebStatus::ProxyNameResolutionFailure, 15},
+        {WebStatus::Timeout, 14},
+        {WebStatus::ReceiveFailure, 3},
+        {WebStatus::ConnectionClosed, 8},
+        {WebStatus::SendFailure, 4},
+        {WebStatus::TrustFailure, 9},
+        {WebStatus::SecureChannelFailure, 10},
+        {WebStatus::ServerProtocolViolation, 11},
+        {WebStatus::MessageLengthLimitExceeded, 17},
+        {WebStatus::RequestCanceled, 6},
+        {WebStatus::FileError, -1},
+        {WebStatus::UnsupportedScheme, -1},
+        {WebStatus::SetupFailure, -1},
+        {WebStatus::UnknownError, 16},
+    };
+    // Every status is decided here: the table runs in the enum's order, none left out.
+    ASSERT_EQ(std::size(cases), static_cast<std::size_t>(WebStatus::UnknownError) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(WebStatusName(c.status));
+        EXPECT_EQ(static_cast<std::size_t>(c.status), i);
+        const auto mapped = WebExceptionStatusFor(c.status);
+        EXPECT_EQ(mapped ? static_cast<int>(*mapped) : -1, c.code);
+        // The scripts' name for a status is the engine's.
+        if (mapped) {
+            EXPECT_STREQ(WebExceptionStatusName(*mapped), WebStatusName(c.status));
+        }
+    }
 }
 
 class HttpQueueTest : public test::NetScriptTest {
@@ -125,6 +222,37 @@ TEST_F(HttpQueueTest, FailuresGiveRequestErrorCodesOnce) {
     worker.SetMaxReplyBytes(HttpWorker::kDefaultMaxReplyBytes);
     ASSERT_TRUE(delivered);
     EXPECT_EQ(Eval("errors[1]").ToInteger(), 17);
+    EXPECT_EQ(Count("calls"), 0);
+}
+
+// Answers the development server cannot give: no reply at all, and a redirect the queue must not
+// follow (the game endpoint answers in place; following would post somewhere else).
+TEST_F(HttpQueueTest, RawAnswersGiveTheirCodes) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        int code;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"closed without a reply", "", 8, "Status:ConnectionClosed"},
+        {"redirect", "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", 7,
+         "Status:ProtocolError"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawHttpServer server(c.answer);
+        NetWorkConfig::server_urls[0] = server.url();
+        Run("errors = {}");
+        LogCapture log;
+        ZURidozi::act(1, Bytes("body"), 0, false);
+        ASSERT_TRUE(Deliveries(1));
+        ASSERT_EQ(Count("errors"), 1);
+        EXPECT_EQ(Eval("errors[1]").ToInteger(), c.code);
+        EXPECT_TRUE(log.Contains("when response"));  // the body was out before the answer
+        EXPECT_TRUE(log.Contains(c.log));
+        EXPECT_EQ(server.requests(), 1);
+    }
     EXPECT_EQ(Count("calls"), 0);
 }
 

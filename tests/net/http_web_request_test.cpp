@@ -1,5 +1,5 @@
 // The engine's web loader: file://, jar:file:// (ZIP and folder) and http:// fetches, streaming,
-// aborts and awaiting from a routine.
+// aborts, the reply-size limit, the upload-finished hook and awaiting from a routine.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +12,10 @@
 #include "support/engine_fixture.h"
 
 namespace quendra {
+
+// Failures name the status, not its bytes.
+inline void PrintTo(WebStatus status, std::ostream* os) { *os << WebStatusName(status); }
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -119,6 +123,77 @@ TEST_F(WebRequestTest, RefusingSinkCancels) {
     EXPECT_EQ(r->status(), WebStatus::RequestCanceled);
 }
 
+// An address from configuration must not become a local file read.
+TEST_F(WebRequestTest, WebOnlyNeverReadsLocalFiles) {
+    test::WriteFile(dir / "plain.txt", "plain bytes");
+    test::WriteFile(dir / "pkg/a.txt", "folder entry");
+    WebRequestOptions o;
+    o.webOnly = true;
+    struct Case {
+        std::string url;
+        WebStatus status;  // what the HTTP library makes of the address
+    };
+    const Case cases[] = {
+        {"file://" + dir / "plain.txt", WebStatus::UnsupportedScheme},
+        {"jar:file://" + dir / "pkg" + "!/a.txt", WebStatus::SetupFailure},
+    };
+    for (const auto& [url, status] : cases) {
+        SCOPED_TRACE(url);
+        auto r = Wait(WebRequest::Get(url, o));
+        EXPECT_EQ(r->status(), status) << r->error();
+        EXPECT_EQ(r->text(), "");
+        EXPECT_EQ(r->bytesReceived(), 0);
+    }
+}
+
+// Over the limit the request fails as a whole: nothing of the body is kept, streamed or not.
+TEST_F(WebRequestTest, ReplySizeLimitOnLocalSources) {
+    const std::string body(5000, 'x');
+    test::WriteFile(dir / "big.bin", body);
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        bool stream;
+        WebStatus status;
+    };
+    const Case cases[] = {
+        {"no limit", 0, false, WebStatus::Success},
+        {"exactly the limit", 5000, false, WebStatus::Success},
+        {"one byte over", 4999, false, WebStatus::MessageLengthLimitExceeded},
+        {"over within the first read", 10, false, WebStatus::MessageLengthLimitExceeded},
+        {"streamed, over", 3000, true, WebStatus::MessageLengthLimitExceeded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebRequestOptions o;
+        o.receiveBufferSize = 1024;
+        o.maxReplyBytes = c.limit;
+        auto streamed = std::make_shared<std::size_t>(0);
+        auto done = std::make_shared<WebStatus>(WebStatus::Pending);
+        WebStreamSink sink;
+        if (c.stream) {
+            sink.onData = [streamed](std::string_view b) {
+                *streamed += b.size();
+                return true;
+            };
+            sink.onDone = [done](WebStatus s, long, const std::string&) { *done = s; };
+        }
+        auto r = Wait(WebRequest::Stream("file://" + dir / "big.bin", o, sink));
+        EXPECT_EQ(r->status(), c.status) << r->error();
+        if (c.status == WebStatus::Success) {
+            EXPECT_EQ(r->text(), body);
+            continue;
+        }
+        EXPECT_EQ(r->text(), "");
+        EXPECT_EQ(r->error(), "reply longer than " + std::to_string(c.limit) + " bytes");
+        EXPECT_LE(r->bytesReceived(), static_cast<std::int64_t>(c.limit));
+        if (c.stream) {
+            EXPECT_EQ(*done, WebStatus::MessageLengthLimitExceeded);  // the sink hears the same outcome
+            EXPECT_LE(*streamed, c.limit);
+        }
+    }
+}
+
 class WebRequestHttpTest : public WebRequestTest {
 protected:
     void SetUp() override {
@@ -132,6 +207,7 @@ protected:
              {{"/silent", {{"no_answer", true}}},
               {"/drip", {{"body", std::string(4000, 'd')}, {"drip_bytes_per_second", 20}}},
               {"/short-drip", {{"body", std::string(30, 'd')}, {"drip_bytes_per_second", 20}}},
+              {"/thinking", {{"body", "thought"}, {"delay_ms", 300}}},
               {"/missing", {{"status", 404}, {"body", "gone"}}}}}});
         ASSERT_TRUE(server->ok());
     }
@@ -177,6 +253,64 @@ TEST_F(WebRequestHttpTest, AbortAndTimeOuts) {
     whole.timeoutMs = 300;
     auto slow = Wait(WebRequest::Get(server->base() + "silent", whole));
     EXPECT_EQ(slow->status(), WebStatus::Timeout);
+}
+
+TEST_F(WebRequestHttpTest, ReplySizeLimit) {
+    struct Case {
+        const char* name;
+        std::string route;
+        std::size_t limit;
+        WebStatus status;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"within", "update/files.txt", 6, WebStatus::Success, "a|0123"},
+        {"over", "update/files.txt", 5, WebStatus::MessageLengthLimitExceeded, ""},
+        // An error status does not keep a body past the limit either.
+        {"over, error status", "missing", 2, WebStatus::MessageLengthLimitExceeded, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebRequestOptions o;
+        o.maxReplyBytes = c.limit;
+        auto r = Wait(WebRequest::Get(server->base() + c.route, o));
+        EXPECT_EQ(r->status(), c.status) << r->error();
+        EXPECT_EQ(r->text(), c.text);
+    }
+}
+
+// The upload hook fires once the body is out and before the reply; a GET has nothing to send.
+TEST_F(WebRequestHttpTest, UploadFinishedComesBeforeTheReply) {
+    struct Case {
+        const char* name;
+        std::string method;
+        std::string body;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"post", "POST", std::string(300000, 'p'), {"sent", "data", "done"}},
+        {"small post", "POST", "x", {"sent", "data", "done"}},
+        {"get", "GET", "", {"data", "done"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto events = std::make_shared<std::vector<std::string>>();
+        WebStreamSink sink;
+        sink.onSent = [events] { events->push_back("sent"); };
+        sink.onData = [events](std::string_view) {
+            if (events->empty() || events->back() != "data") events->push_back("data");
+            return true;
+        };
+        sink.onDone = [events](WebStatus, long, const std::string&) { events->push_back("done"); };
+        WebRequestOptions o;
+        o.method = c.method;
+        o.body = c.body;
+        o.contentType = "application/octet-stream";
+        auto r = Wait(WebRequest::Stream(server->base() + "thinking", o, sink));
+        EXPECT_TRUE(r->ok()) << r->error();
+        EXPECT_EQ(*events, c.events);
+        EXPECT_EQ(r->bodySent(), c.method == "POST");
+    }
 }
 
 // A peer that keeps sending a few bytes never trips the idle time-out; the low-speed limit ends it.

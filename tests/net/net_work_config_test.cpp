@@ -22,12 +22,10 @@ void ApplyServerHosts(const nlohmann::json& j) {
 class NetWorkConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        NetWorkConfig::ResetForTests();
-        CommonUseConfig::ResetForTests();
+        ShellContext::Reset();
     }
     void TearDown() override {
-        NetWorkConfig::ResetForTests();
-        CommonUseConfig::ResetForTests();
+        ShellContext::Reset();
     }
 };
 

@@ -141,11 +141,8 @@ protected:
         ResetSteps::ClearForTests();
         LuaManager::isStart = false;
         Application::SetProfile(DeviceProfile{RuntimePlatform::Android, dir.str(), dir / "app.apk", ""});
-        NetWorkPanelUI::ResetForTests();
-        NetWorkConfig::ResetForTests();
-        CommonUseConfig::ResetForTests();
+        ShellContext::Reset();
         Variv::Net::Client::Instance().ResetForTests();
-        NetWorkMsg::Instance().Reset();
         // What creating the indicator panel registers.
         NetWorkPanelUI::AddSocketMsgId(NetWorkPanelUI::SOCKETCONNECT);
         NetWorkPanelUI::AddSocketMsgId(NetWorkPanelUI::LOGINMAIN);
@@ -163,10 +160,7 @@ protected:
 
     void TearDown() override {
         Variv::Net::Client::Instance().ResetForTests();
-        NetWorkMsg::Instance().Reset();
-        NetWorkPanelUI::ResetForTests();
-        NetWorkConfig::ResetForTests();
-        CommonUseConfig::ResetForTests();
+        ShellContext::Reset();
         ResetSteps::ClearForTests();
         LuaManager::isStart = false;
         EngineTest::TearDown();

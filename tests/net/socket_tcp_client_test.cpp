@@ -18,13 +18,13 @@ class SocketClientTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        NetWorkPanelUI::ResetForTests();
+        ShellContext::Reset();
     }
     void TearDown() override {
         SocketBase::SocketTcpClient::SetMaxBodySize(SocketImpl::CodeFactory::kDefaultMaxBodySize);
         SocketBase::SocketTcpClient::SetReceiveQueueLimits(SocketBase::SocketTcpClient::kDefaultReceiveLimits);
         SocketBase::SocketTcpClient::SetSendQueueLimits(SocketBase::SocketTcpClient::kDefaultSendLimits);
-        NetWorkPanelUI::ResetForTests();
+        ShellContext::Reset();
         EngineTest::TearDown();
     }
 

@@ -32,10 +32,10 @@ protected:
         bridge = host.get();
         HostBridge::Set(std::move(host));
         MoviePlayer::Reset();
-        VedioTool::ResetForTests();
+        ShellContext::Reset();
     }
     void TearDown() override {
-        VedioTool::ResetForTests();
+        ShellContext::Reset();
         MoviePlayer::Reset();
         HostBridge::Set(std::make_unique<DesktopHostBridge>());
         EngineTest::TearDown();
@@ -102,7 +102,7 @@ TEST_F(VedioToolTest, EachPlayCallsOnlyTheCallbacksItWasGiven) {
         SCOPED_TRACE(c.name);
         World::Shutdown();
         MoviePlayer::Reset();
-        VedioTool::ResetForTests();
+        ShellContext::Reset();
         ASSERT_TRUE(lua.DoString("calls = {}").ok);
         std::map<std::string, int> plain;
         auto play = [&](Kind kind, const std::string& name) {

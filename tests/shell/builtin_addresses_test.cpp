@@ -53,10 +53,7 @@ TEST(BuiltinAddressesTest, HostTestRefusesWhatIsNotLoopback) {
 }
 
 TEST(BuiltinAddressesTest, DefaultsAreLoopback) {
-    ShellConfig::ResetForTests();
-    NetWorkConfig::ResetForTests();
-    CommonUseConfig::ResetForTests();
-    AppConst::ResetForTests();
+    ShellContext::Reset();
     const ServerHosts hosts;
     std::vector<std::pair<std::string, std::string>> addresses = {
         {"ServerHosts.mainServerHost", hosts.mainServerHost},

@@ -26,9 +26,7 @@ protected:
         EngineTest::SetUp();
         RegisterFrameworkComponents();
         RegisterShellComponents();
-        AppFacade::Reset();
         ShellContext::Reset();
-        AppConst::ResetForTests();
         Application::SetProfile(DeviceProfile{RuntimePlatform::LinuxPlayer, dir.str(), dir.str(), dir.str()});
         test::WriteFile(dir / "builtin/Scenes/main.scene.json",
                         R"({"objects":[{"name":"GameStart","components":[{"type":"GameStart"}]}]})");

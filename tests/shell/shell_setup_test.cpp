@@ -1,11 +1,22 @@
 // Set-up refusals: a host profile with wrongly typed device fields, a data folder sharing a folder
-// with the package.
+// with the package; the close leaving the process-wide state at its defaults.
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "engine/core/hand_off.h"
+#include "net/client.h"
+#include "net/net_work_config.h"
+#include "net/net_work_msg.h"
 #include "shell/shell_setup.h"
+#include "update/game_manager.h"
 #include "support/engine_fixture.h"
 #include "support/run_command.h"
 
@@ -95,6 +106,90 @@ TEST_F(ShellSetupTest, PlayerExitsWithStatusTwoOnARefusedConfiguration) {
         EXPECT_NE(r.output.find("quendra: "), std::string::npos) << r.output;
     }
     EXPECT_TRUE(fs::is_directory(tmp / "app/builtin")) << "nothing of the package is touched";
+}
+
+// A loopback listener that never accepts: the kernel completes connections, nothing ever answers.
+struct SilentListener {
+    int fd = -1;
+    std::uint16_t port = 0;
+    SilentListener() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 8) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        port = ntohs(a.sin_port);
+    }
+    ~SilentListener() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+TEST_F(ShellSetupTest, CloseLeavesTheSubsystemsStateAtItsDefaults) {
+    SilentListener listener;
+    ASSERT_NE(listener.port, 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(listener.port) + "/";
+    std::string error;
+    ASSERT_TRUE(ShellSetup::Open({tmp / "app", tmp / "data", ""}, error)) << error;
+
+    // The game manager's.
+    GameManager::initialize = true;
+    GameManager::startExtract = true;
+    GameManager::autoRetries = 2;
+    GameManager::quitOnFailure = true;
+    GameManager::summary().failures = 1;
+    // The server configuration's.
+    ServerHosts hosts;
+    hosts.socketServerPort = listener.port;
+    hosts.placeholderToken = "t";
+    NetWorkConfig::ApplyHosts(hosts);
+    NetWorkConfig::server_urls[0] = url;
+    NetWorkConfig::mainLines = {url};
+    NetWorkConfig::timeOut = 5;
+    NetWorkConfig::mLoginIndex = 1;
+    // The socket session's: connected, with a deferred send.
+    auto& client = Variv::Net::Client::Instance();
+    ASSERT_TRUE(client.Connect("127.0.0.1", listener.port, 8123, false, error)) << error;
+    ASSERT_TRUE(test::RunFramesUntil([&] { return client.IsConnected(); }));
+    ASSERT_TRUE(client.SendMessage(1, {1}));
+    // The HTTP queue's: one request in flight on the worker, one failed and undelivered.
+    auto& queue = NetWorkMsg::Instance();
+    queue.act(1, {1}, 0, false);
+    queue.act(1, {1}, 99, false);
+    ASSERT_EQ(queue.Pending(), 2u);
+    ASSERT_TRUE(queue.WorkerRunning());
+
+    ShellSetup::Close();
+
+    const GameManager::PipelineState pipeline;
+    const NetWorkConfig::ServersState servers;
+    const std::pair<const char*, std::function<bool()>> checks[] = {
+        {"game manager initialize", [&] { return GameManager::initialize == pipeline.initialize; }},
+        {"game manager startExtract", [&] { return GameManager::startExtract == pipeline.startExtract; }},
+        {"game manager autoRetries", [&] { return GameManager::autoRetries == pipeline.autoRetries; }},
+        {"game manager quitOnFailure", [&] { return GameManager::quitOnFailure == pipeline.quitOnFailure; }},
+        {"game manager summary", [&] { return GameManager::summary().failures == 0; }},
+        {"server urls", [&] { return NetWorkConfig::server_urls == servers.server_urls; }},
+        {"main lines", [&] { return NetWorkConfig::mainLines.empty(); }},
+        {"socket server", [&] {
+             return NetWorkConfig::serverSocket_ports == servers.serverSocket_ports &&
+                    NetWorkConfig::hosts().socketServerPort == ServerHosts{}.socketServerPort;
+         }},
+        {"token", [&] { return NetWorkConfig::token == servers.token; }},
+        {"time-out", [&] { return NetWorkConfig::timeOut == servers.timeOut; }},
+        {"login index", [&] { return NetWorkConfig::mLoginIndex == servers.mLoginIndex; }},
+        {"socket connection", [&] { return client.socketClient() == nullptr && !client.IsConnected(); }},
+        {"socket connect command", [&] { return client.m_ConnectCmd == 8000; }},
+        {"socket deferred sends", [&] { return client.DeferredSends() == 0; }},
+        {"HTTP requests", [&] { return queue.Pending() == 0 && queue.Finished() == 0; }},
+        {"HTTP worker stopped", [&] { return !queue.WorkerRunning(); }},
+    };
+    for (const auto& [name, atDefault] : checks) EXPECT_TRUE(atDefault()) << name;
+    // Nothing of the closed shell is still at work.
+    EXPECT_TRUE(test::WaitForIdleWorkers());
 }
 
 }  // namespace

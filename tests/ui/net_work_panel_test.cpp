@@ -20,13 +20,13 @@ class NetWorkPanelTest : public test::UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        P::ResetForTests();
+        ShellContext::Reset();
         ResetSteps::ClearForTests();
         ASSERT_TRUE(BuiltinResources::Mount(QUENDRA_SOURCE_DIR "/content/demo/builtin"));
         ASSERT_NE(ObjectTemplate::InstantiateResource("FristLoad/Prefabs/UIRoot"), nullptr);
     }
     void TearDown() override {
-        P::ResetForTests();
+        ShellContext::Reset();
         ResetSteps::ClearForTests();
         UITest::TearDown();
     }

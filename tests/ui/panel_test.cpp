@@ -143,6 +143,35 @@ TEST_F(PanelTest, RefreshAppliesAChangedReservationAtOnce) {
     EXPECT_EQ(second->startingRenderQueue(), 3002);
 }
 
+TEST_F(PanelTest, AReservationChangeRenumbersThePanelsAfterIt) {
+    struct Case {
+        const char* name;
+        int before;
+        int reserve;
+        int secondStarts;  // read without a pass in between
+    };
+    const Case cases[] = {
+        {"a first reservation", 0, 1, 3002},
+        {"a larger one", 1, 4, 3005},
+        {"a smaller one", 4, 2, 3003},
+        {"zero gives it back", 3, 0, 3001},
+    };
+    auto* a = Atlas("A");
+    auto* first = MakePanel("First", 0);
+    Sprite(first, a, 0);
+    auto* second = MakePanel("Second", 1);
+    Sprite(second, a, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        first->effectRenderQueue = c.before;
+        first->Refresh();
+        ASSERT_EQ(second->startingRenderQueue(), 3001 + c.before);
+        first->ReserveEffectQueues(c.reserve);
+        EXPECT_EQ(first->effectRenderQueue, c.reserve);
+        EXPECT_EQ(second->startingRenderQueue(), c.secondStarts);
+    }
+}
+
 TEST_F(PanelTest, ClippingAndAlphaNest) {
     auto* outer = MakePanel("Outer", 0);
     outer->clipping = UIClipping::SoftClip;

@@ -22,7 +22,7 @@ protected:
         open_net(lua);
     }
     void TearDown() override {
-        NetWorkPanelUI::ResetForTests();
+        ShellContext::Reset();
         lua.Dispose();
         UITest::TearDown();
     }

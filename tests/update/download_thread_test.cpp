@@ -22,13 +22,15 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-// Events arrive on the download thread.
+// Events arrive on the main thread, during frames.
 struct Recorder {
     std::mutex mutex;
     std::vector<std::pair<std::string, std::any>> events;
+    bool offMainThread = false;
     ThreadManager::Listener Listener() {
-        return [this](const NotiData& d) {
+        return [this, main = std::this_thread::get_id()](const NotiData& d) {
             std::lock_guard lock(mutex);
+            if (std::this_thread::get_id() != main) offMainThread = true;
             events.emplace_back(d.evName, d.evParam);
         };
     }
@@ -44,8 +46,10 @@ struct Recorder {
         return std::count_if(events.begin(), events.end(), [&](auto& e) { return e.first == name; });
     }
     bool WaitFor(const std::string& name, size_t n) {
-        for (int i = 0; i < 20000 && Count(name) < n; ++i) std::this_thread::sleep_for(1ms);
-        return Count(name) >= n;
+        const bool seen = test::RunFramesUntil([&] { return Count(name) >= n; }, 1.0 / 60, 20s);
+        std::lock_guard lock(mutex);
+        EXPECT_FALSE(offMainThread) << "an event was delivered off the main thread";
+        return seen;
     }
 };
 
@@ -117,12 +121,7 @@ TEST_F(DownloadThreadTest, EventsAlsoGoOutAsNotifications) {
     Recorder r;
     manager->AddEvent(Download("update/b.txt", "b.txt"), r.Listener());
     ASSERT_TRUE(r.WaitFor(NotiConst::UPDATE_DOWNLOAD, 1));
-    // The notification follows the listener call on the same thread.
-    auto seen = [&] {
-        std::lock_guard lock(view.mutex);
-        return view.names.size();
-    };
-    for (int i = 0; i < 5000 && seen() < 2; ++i) std::this_thread::sleep_for(1ms);
+    // Each notification follows its listener call, in the order the events happened.
     std::lock_guard lock(view.mutex);
     EXPECT_EQ(view.names, (std::vector<std::string>{NotiConst::UPDATE_PROGRESS, NotiConst::UPDATE_DOWNLOAD}));
 }
@@ -189,6 +188,22 @@ TEST_F(DownloadThreadTest, DestroyStopsTheThreadAndDropsItsJobs) {
     EXPECT_TRUE(r.events.empty());
     EXPECT_FALSE(fs::exists(dir / "late.txt.part"));
     EXPECT_FALSE(fs::exists(dir / "queued.txt.part"));
+}
+
+TEST_F(DownloadThreadTest, AnEventNotYetDeliveredWhenTheManagerGoesIsDropped) {
+    Recorder r;
+    manager->AddEvent(Download("update/b.txt", "b.txt"), r.Listener());
+    // No frames: the event waits for the main thread once the file is in.
+    const auto limit = std::chrono::steady_clock::now() + 10s;
+    while (!fs::exists(dir / "b.txt") && std::chrono::steady_clock::now() < limit)
+        (void)HandOff::WaitForResults(std::chrono::steady_clock::now() + 50ms);
+    ASSERT_TRUE(fs::exists(dir / "b.txt"));
+    World::Get().Destroy(manager->gameObject());
+    Frames(1);
+    // Its count ended with the manager, and nothing reached the listener.
+    ASSERT_TRUE(test::WaitForIdleWorkers());
+    Frames(1);
+    EXPECT_TRUE(r.events.empty());
 }
 
 TEST(DownloadThreadSetup, ProvidesTheStartUpSlot) {

@@ -64,10 +64,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         LoadingUI::ResetForTests();
-        AppConst::ResetForTests();
-        CommonUseConfig::ResetForTests();
-        NetWorkConfig::ResetForTests();
-        Vedio::VedioTool::ResetForTests();
+        ShellContext::Reset();
         MoviePlayer::Reset();
         savedProfile_ = Application::profile();
         Application::Reset();
@@ -94,15 +91,12 @@ protected:
     void TearDown() override {
         SetLoadingStartupMedia({});
         LoadingUI::ResetForTests();
-        Vedio::VedioTool::ResetForTests();
         MoviePlayer::Reset();
         EngineTest::TearDown();
         HostBridge::Set(std::make_unique<DesktopHostBridge>());
         Application::Reset();
         Application::SetProfile(savedProfile_);
-        AppConst::ResetForTests();
-        CommonUseConfig::ResetForTests();
-        NetWorkConfig::ResetForTests();
+        ShellContext::Reset();
     }
 
     static void SetHost(const std::string& version) {
@@ -277,9 +271,7 @@ TEST_F(LoadingStartupTest, UnusableAnswersLeaveTheScreenWaiting) {
         World::Shutdown();
         LoadingUI::ResetForTests();
         OpenLoadingStartup();
-        CommonUseConfig::ResetForTests();
-        NetWorkConfig::ResetForTests();
-        Vedio::VedioTool::ResetForTests();
+        ShellContext::Reset();
         MoviePlayer::Reset();
         finished_ = 0;
         log_.Clear();
@@ -341,7 +333,7 @@ TEST_F(LoadingStartupTest, OlderApplicationGetsTheForcedUpdateBoxOnlyWhenForced)
         World::Shutdown();
         LoadingUI::ResetForTests();
         OpenLoadingStartup();
-        Vedio::VedioTool::ResetForTests();
+        ShellContext::Reset();
         MoviePlayer::Reset();
         Application::Reset();
         finished_ = 0;

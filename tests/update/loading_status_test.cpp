@@ -17,14 +17,14 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         LoadingUI::ResetForTests();
-        NetWorkPanelUI::ResetForTests();
+        ShellContext::Reset();
         RegisterLoadingComponents();
         ASSERT_TRUE(BuiltinResources::Mount(QUENDRA_SOURCE_DIR "/content/demo/builtin"));
         ASSERT_NE(ObjectTemplate::InstantiateResource("FristLoad/Prefabs/UIRoot"), nullptr);
     }
     void TearDown() override {
         LoadingUI::ResetForTests();
-        NetWorkPanelUI::ResetForTests();
+        ShellContext::Reset();
         EngineTest::TearDown();
     }
 };

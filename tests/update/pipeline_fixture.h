@@ -56,7 +56,6 @@ protected:
                                               "jar:file://" + (dir / "app") + "!/assets"});
         Settings::Open(dir / "device/settings.json");
         UnZipManager::ResetForTests();
-        CommonUseConfig::ResetForTests();
     }
     void TearDown() override {
         World::Shutdown();

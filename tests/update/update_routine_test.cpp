@@ -1,4 +1,6 @@
 // First-run extraction and the content update against quendra-devserver.
+#include <set>
+
 #include "update/pipeline_fixture.h"
 
 namespace quendra {
@@ -314,15 +316,38 @@ TEST_F(UpdateRoutineTest, PathsTheFileSystemRefusesFailTheUpdate) {
     }
 }
 
+// Nothing a list names lands beside the data folder: not a climbing or absolute path, and not
+// one that folds to the data folder itself (its ".part" would sit next to the folder).
 TEST_F(UpdateRoutineTest, ServerListsCannotWriteOutsideTheDataFolder) {
-    WriteInstalled(36, {});
-    Serve({{"version.txt", "37"}, {"quickList.txt", ""}, {"files.txt", "../escape.txt|0123456789abcdef0123456789abcdef\n/abs.txt|0123456789abcdef0123456789abcdef\n"}});
-    StartManager();
-    LogCapture log;
-    gm->StartOnExtractResource(LoadingUI::Instance());
-    ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }));
-    EXPECT_TRUE(log.ContainsPart("files.txt names a file outside the data folder"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "device/escape.txt"));
+    const std::string md5 = "0123456789abcdef0123456789abcdef";
+    struct Case {
+        const char* name;
+        std::string filesTxt;
+    };
+    const Case cases[] = {
+        {"climbing and absolute paths", "../escape.txt|" + md5 + "\n/abs.txt|" + md5 + "\n"},
+        {"the data folder itself", ".|" + md5 + "\n"},
+        {"a path that folds to the data folder", "data/..|" + md5 + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAfresh();
+        WriteInstalled(36, {});
+        Serve({{"version.txt", "37"}, {"quickList.txt", ""}, {"files.txt", c.filesTxt}});
+        StartManager();
+        auto beside = [&] {
+            std::set<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(dir / "device"))
+                if (e.path().filename() != "settings.json") names.insert(e.path().filename().string());
+            return names;
+        };
+        const auto before = beside();
+        LogCapture log;
+        gm->StartOnExtractResource(LoadingUI::Instance());
+        ASSERT_TRUE(RunUntil([&] { return log.Contains("update failed: the loading screen offers retry and quit"); }));
+        EXPECT_TRUE(log.ContainsPart("files.txt names a file outside the data folder"));
+        EXPECT_EQ(beside(), before);
+    }
 }
 
 TEST_F(UpdateRoutineTest, QuickListCannotNameAnArchiveOutsideTheDataFolder) {

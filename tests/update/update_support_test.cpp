@@ -63,6 +63,35 @@ TEST(FileListTest, LinesWithoutADigestRefuseTheList) {
     EXPECT_EQ(ParseFileList("a|" + kA + "\nb\n").error, "line 2 is not \"path|md5\"");
 }
 
+// The installed copy is read by the same rules, except that a bad line is skipped (a damaged copy
+// only costs checks by MD5) and lines come as a file reader gives them, without the CR.
+TEST(FileListTest, TheInstalledListSkipsBadLines) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> entries;  // path, digest as kept
+        std::size_t withoutBar;
+    };
+    const Case cases[] = {
+        {"CR LF: the digest without the CR", "a|" + kA + "\r\nb|" + kB + "\r\n", {{"a", kA}, {"b", kB}}, 0},
+        {"a line without '|' is skipped and counted", "a|" + kA + "\nno-bar\nb|" + kB + "\n",
+         {{"a", kA}, {"b", kB}}, 1},
+        {"a bad digest or an empty path is skipped", "a|0123\n|" + kA + "\nb|" + kB + "\n", {{"b", kB}}, 0},
+        {"blank lines, CR-only lines", "\r\n\na|" + kA + "\n\r\n", {{"a", kA}}, 0},
+        {"a repeated path keeps its last line", "a|" + kA + "\na|" + kB + "\n", {{"a", kB}}, 0},
+        {"nothing readable", "x\ny\n", {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = ParseFileList(c.text, UpdateSupport::ListSource::Installed);
+        EXPECT_EQ(list.error, "");
+        std::vector<std::pair<std::string, std::string>> got;
+        for (const auto& e : list.entries) got.emplace_back(e.path, e.digest);
+        EXPECT_EQ(got, c.entries);
+        EXPECT_EQ(list.withoutBar, c.withoutBar);
+    }
+}
+
 }  // namespace
 }  // namespace quendra
 
@@ -82,6 +111,9 @@ TEST(ArchiveListTest, QuickAndZipLists) {
         {"quick: trimmed, blank lines skipped", false, " a.zip \r\n\n\tb/c.zip", {"a.zip", "b/c.zip"}, {}, 2},
         {"quick: a name leaving the folder stops the list", false, "a.zip\n../x.zip\nb.zip", {"a.zip"}, "../x.zip", 2},
         {"quick: absolute name refused", false, "/etc/x", {}, "/etc/x", 1},
+        // Its download would land beside the data folder, named like it.
+        {"quick: a name for the data folder itself", false, "a.zip\n.\nb.zip", {"a.zip"}, ".", 2},
+        {"zip: a name that folds to the data folder", true, "x/..\n", {}, "x/..", 1},
         {"zip: one CR dropped, no trimming", true, "a.zip\r\n b.zip\n", {"a.zip", " b.zip"}, {}, 2},
         {"zip: last line without a line feed", true, "a.zip\nb.zip", {"a.zip", "b.zip"}, {}, 2},
         {"zip: an empty line is refused after the names before it", true, "a.zip\n\nb.zip\n", {"a.zip"}, "", 3},

@@ -1,0 +1,95 @@
+// Whole-file replacement: temp file, fsync, rename, fsync of the folder.
+#include "engine/core/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+namespace quendra {
+namespace {
+std::string Why(const std::string& what, int err) { return what + ": " + std::strerror(err); }
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(std::string path, std::string suffix)
+    : path_(std::move(path)), temp_(path_ + suffix) {}
+
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+FileWriteResult AtomicFileWriter::Fail(const std::string& what, int err) {
+    Discard();
+    return {Why(what, err)};
+}
+
+void AtomicFileWriter::Discard() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+}
+
+FileWriteResult AtomicFileWriter::Open() {
+    Discard();
+    if (path_.empty()) return {"cannot write a file without a name"};
+    // A temp file left by a kill is stale; a link planted in its place must not be followed.
+    if (::unlink(temp_.c_str()) != 0 && errno != ENOENT) return {Why("cannot remove the stale " + temp_, errno)};
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0) return {Why("cannot create " + temp_, errno)};
+    return {};
+}
+
+FileWriteResult AtomicFileWriter::Write(std::string_view bytes) {
+    if (fd_ < 0) return {"nothing is open to write " + path_};
+    size_t off = 0;
+    while (off < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + off, bytes.size() - off);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Fail("cannot write " + temp_, errno);
+        }
+        off += static_cast<size_t>(n);
+    }
+    return {};
+}
+
+FileWriteResult AtomicFileWriter::Commit() {
+    if (fd_ < 0) return {"nothing is open to write " + path_};
+    if (::fsync(fd_) != 0) return Fail("cannot sync " + temp_, errno);
+    // Some file systems report a failed write only at close.
+    const int closed = ::close(fd_);
+    const int closeErr = errno;
+    fd_ = -1;
+    if (closed != 0) {
+        ::unlink(temp_.c_str());
+        return {Why("cannot close " + temp_, closeErr)};
+    }
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp_.c_str());
+        return {Why("cannot replace " + path_, err)};
+    }
+    // Without this the rename itself may not survive a power cut.
+    const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
+    const std::string dir = parent.empty() ? "." : parent.string();
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return {Why(path_ + " is replaced, but its folder cannot be opened to sync it", errno)};
+    if (::fsync(dfd) != 0) {
+        const int err = errno;
+        ::close(dfd);
+        return {Why(path_ + " is replaced, but its folder cannot be synced", err)};
+    }
+    ::close(dfd);
+    return {};
+}
+
+FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    AtomicFileWriter writer(path);
+    if (auto r = writer.Open(); !r) return r;
+    if (auto r = writer.Write(bytes); !r) return r;
+    return writer.Commit();
+}
+
+}  // namespace quendra

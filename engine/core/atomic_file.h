@@ -1,0 +1,48 @@
+// Replacing a whole file so that a crash, a full disk or a kill leaves the old file or the new
+// one at the target, never a mix.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quendra {
+
+struct FileWriteResult {
+    std::string error;  // empty when the step worked
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+// Streams the new bytes into "<path><suffix>" beside the target; Commit syncs that file, renames
+// it over `path` and syncs the folder. Discard (or destruction before a commit) removes the temp
+// file and leaves the target as it was. The target's folder must exist. Other names of the old
+// file (hard links) keep the old bytes. One writer per target; not shared between threads.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::string path, std::string suffix = ".tmp");
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Creates the temp file; a stale one (from a kill) is replaced, a link in its place is not
+    // followed.
+    [[nodiscard]] FileWriteResult Open();
+    [[nodiscard]] FileWriteResult Write(std::string_view bytes);
+    // After a failed commit nothing is left but the old target (or, when only the folder sync
+    // failed, the new one in place).
+    [[nodiscard]] FileWriteResult Commit();
+    void Discard();
+
+    const std::string& path() const { return path_; }
+    const std::string& tempPath() const { return temp_; }
+
+private:
+    FileWriteResult Fail(const std::string& what, int err);
+    std::string path_, temp_;
+    int fd_ = -1;
+};
+
+// The whole of `bytes` through an AtomicFileWriter with suffix ".tmp".
+[[nodiscard]] FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace quendra

@@ -1,0 +1,183 @@
+// Whole-file replacement: what the target and its other names hold after a write that succeeds or
+// fails at each step.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "engine/core/atomic_file.h"
+#include "support/engine_fixture.h"
+
+namespace quendra {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+TEST(AtomicFileTest, ReplacesTheTargetWhole) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir)> before;  // the folder before the write
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"no file yet", [](const fs::path&) {}, "new"},
+        {"a longer file leaves no tail", [](const fs::path& d) { test::WriteFile(d / "list.txt", std::string(4096, 'o')); },
+         "short"},
+        {"empty bytes empty the file", [](const fs::path& d) { test::WriteFile(d / "list.txt", "old"); }, ""},
+        {"a stale temp file from a kill",
+         [](const fs::path& d) {
+             test::WriteFile(d / "list.txt", "old");
+             test::WriteFile(d / "list.txt.tmp", "half of some earlier wri");
+         },
+         "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        c.before(dir.path);
+        const auto result = WriteFileAtomically((dir.path / "list.txt").string(), c.bytes);
+        EXPECT_TRUE(result.ok()) << result.error;
+        EXPECT_EQ(test::ReadFile(dir.path / "list.txt"), c.bytes);
+        EXPECT_FALSE(Exists(dir.path / "list.txt.tmp"));
+    }
+}
+
+// Another name of the old file is never written through: a reader holding it sees the old bytes.
+TEST(AtomicFileTest, AHardLinkToTheOldFileKeepsTheOldBytes) {
+    test::TempDir dir;
+    test::WriteFile(dir.path / "list.txt", "old");
+    fs::create_hard_link(dir.path / "list.txt", dir.path / "backup.txt");
+    ASSERT_TRUE(WriteFileAtomically((dir.path / "list.txt").string(), "new").ok());
+    EXPECT_EQ(test::ReadFile(dir.path / "list.txt"), "new");
+    EXPECT_EQ(test::ReadFile(dir.path / "backup.txt"), "old");
+}
+
+// A link planted where the temp file goes must not send the bytes elsewhere.
+TEST(AtomicFileTest, ALinkInPlaceOfTheTempFileIsNotFollowed) {
+    test::TempDir dir;
+    test::WriteFile(dir.path / "elsewhere.txt", "keep");
+    fs::create_symlink(dir.path / "elsewhere.txt", dir.path / "list.txt.tmp");
+    ASSERT_TRUE(WriteFileAtomically((dir.path / "list.txt").string(), "new").ok());
+    EXPECT_EQ(test::ReadFile(dir.path / "list.txt"), "new");
+    EXPECT_EQ(test::ReadFile(dir.path / "elsewhere.txt"), "keep");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path / "list.txt")));
+}
+
+// A download streams into the writer: the target changes only at the commit, and a writer given
+// up (or dropped) before it leaves the old file and no temp file.
+TEST(AtomicFileTest, AStreamedWriteReplacesTheTargetOnlyAtTheCommit) {
+    struct Case {
+        const char* name;
+        bool commit;
+        bool discard;  // explicitly, else the writer is only dropped
+        std::string after;
+    };
+    const Case cases[] = {
+        {"committed", true, false, "part one, part two"},
+        {"discarded", false, true, "old"},
+        {"dropped without a commit", false, false, "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string target = dir / "data.bin";
+        test::WriteFile(target, "old");
+        {
+            AtomicFileWriter writer(target, ".part");
+            ASSERT_TRUE(writer.Open().ok());
+            ASSERT_TRUE(writer.Write("part one, ").ok());
+            ASSERT_TRUE(writer.Write("part two").ok());
+            EXPECT_EQ(test::ReadFile(target), "old");
+            EXPECT_TRUE(Exists(target + ".part"));
+            if (c.commit) {
+                EXPECT_TRUE(writer.Commit().ok());
+            }
+            if (c.discard) writer.Discard();
+            if (c.commit || c.discard) {
+                EXPECT_FALSE(writer.Write("more").ok());  // nothing open any more
+            }
+        }
+        EXPECT_EQ(test::ReadFile(target), c.after);
+        EXPECT_FALSE(Exists(target + ".part"));
+    }
+}
+
+// The size limit makes write() fail part-way, as a full disk does; tests run as root, so modes
+// cannot make a step fail.
+struct FileSizeLimit {
+    rlimit saved{};
+    void (*savedHandler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        savedHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, savedHandler);
+    }
+};
+
+TEST(AtomicFileTest, AFailedWriteKeepsTheOriginalAndRemovesItsTempFile) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir)> before;
+        std::string target;    // below the folder
+        std::string error;     // part of the reported error
+        bool full;             // the write runs out of space after 1000 bytes
+    };
+    auto original = [](const fs::path& d) { test::WriteFile(d / "list.txt", "old"); };
+    const Case cases[] = {
+        {"the disk fills up", original, "list.txt", "cannot write", true},
+        {"the folder is missing", original, "gone/list.txt", "cannot create", false},
+        {"the target is a folder",
+         [](const fs::path& d) {
+             fs::create_directories(d / "list.txt");
+             test::WriteFile(d / "list.txt" / "inside", "old");
+         },
+         "list.txt", "cannot replace", false},
+        {"a folder stands where the temp file goes",
+         [&](const fs::path& d) {
+             original(d);
+             fs::create_directories(d / "list.txt.tmp" / "x");
+         },
+         "list.txt", "cannot remove the stale", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        c.before(dir.path);
+        const fs::path target = dir.path / c.target;
+        FileWriteResult result;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.full) limit.emplace(1000);
+            result = WriteFileAtomically(target.string(), std::string(64 * 1024, 'n'));
+        }
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        if (fs::is_regular_file(target)) {
+            EXPECT_EQ(test::ReadFile(target), "old");
+        } else if (fs::is_directory(target)) {
+            EXPECT_EQ(test::ReadFile(target / "inside"), "old");
+        }
+        if (!fs::is_directory(target.string() + ".tmp")) {
+            EXPECT_FALSE(Exists(target.string() + ".tmp"));
+        }
+    }
+    EXPECT_FALSE(WriteFileAtomically("", "x").ok());
+}
+
+}  // namespace
+}  // namespace quendra
