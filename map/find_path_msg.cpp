@@ -1,8 +1,12 @@
-// Grid A* with per-cell state and a (F, entry order) heap.
+// Grid A* with per-cell state and a (F, entry order) bucket queue.
 #include "map/find_path_msg.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
+#include <string>
+
+#include "engine/core/log.h"
 
 namespace quendra {
 namespace {
@@ -11,19 +15,21 @@ namespace {
 constexpr int kDx[4] = {-1, 0, 0, 1};
 constexpr int kDy[4] = {0, -1, 1, 0};
 
-bool Earlier(uint64_t a, uint64_t b) { return a < b; }
-
 }  // namespace
 
 void FindPathMsg::init(int width, int height) {
     m_Width = std::max(width, 0);
     m_Height = std::max(height, 0);
+    if (int64_t{m_Width} * m_Height > kMaxCells) {
+        Log::Error("FindPathMsg: a " + std::to_string(width) + " x " + std::to_string(height) + " grid is too large");
+        m_Width = m_Height = 0;
+    }
     if (m_Width == 0 || m_Height == 0) m_Width = m_Height = 0;
     cells_ = m_Width * m_Height;
     m_Map.assign(static_cast<size_t>(cells_), 1);
     nodes_.assign(static_cast<size_t>(cells_) + 1, Node{});
-    heap_.clear();
-    heap_.reserve(static_cast<size_t>(cells_) + 1);
+    for (Bucket& b : open_) b = Bucket{};
+    openCount_ = 0;
     stamp_ = 0;
     searched_ = mapChanged_ = false;
     searchedMap_.clear();
@@ -34,8 +40,8 @@ void FindPathMsg::destroy() {
     m_Map.shrink_to_fit();
     nodes_.clear();
     nodes_.shrink_to_fit();
-    heap_.clear();
-    heap_.shrink_to_fit();
+    for (Bucket& b : open_) b = Bucket{};
+    openCount_ = 0;
     searchedMap_.clear();
     m_Width = m_Height = cells_ = 0;
     searched_ = mapChanged_ = false;
@@ -61,15 +67,22 @@ FindPathMsg::Node& FindPathMsg::At(int node) {
 }
 
 void FindPathMsg::Push(int node, int f) {
-    heap_.push_back({(static_cast<uint64_t>(static_cast<uint32_t>(f)) << 32) | (entries_++ & 0xffffffffu), node});
-    std::push_heap(heap_.begin(), heap_.end(), [](const Entry& a, const Entry& b) { return Earlier(b.key, a.key); });
+    assert(f >= minF_ && f - minF_ < kBuckets);
+    open_[static_cast<size_t>(f % kBuckets)].nodes.push_back(node);
+    ++openCount_;
 }
 
 int FindPathMsg::Pop() {
-    std::pop_heap(heap_.begin(), heap_.end(), [](const Entry& a, const Entry& b) { return Earlier(b.key, a.key); });
-    const int node = heap_.back().node;
-    heap_.pop_back();
-    return node;
+    if (openCount_ == 0) return -1;
+    for (;; ++minF_) {
+        Bucket& b = open_[static_cast<size_t>(minF_ % kBuckets)];
+        if (b.head < b.nodes.size()) {
+            --openCount_;
+            return b.nodes[b.head++];
+        }
+        b.nodes.clear();
+        b.head = 0;
+    }
 }
 
 template <class Closed>
@@ -123,8 +136,8 @@ std::vector<Point> FindPathMsg::FindPathList(const Vector2i& start, const Vector
     searched_ = true;
     mapChanged_ = false;
     searchedMap_.clear();
-    heap_.clear();
-    entries_ = 0;
+    for (Bucket& b : open_) b.nodes.clear(), b.head = 0;
+    openCount_ = 0;
 
     int endX = end.x, endY = end.z;
     if (Inside(endX, endY) && !m_Map[static_cast<size_t>(Index(endX, endY))]) {
@@ -137,7 +150,11 @@ std::vector<Point> FindPathMsg::FindPathList(const Vector2i& start, const Vector
     startX_ = start.x;
     startY_ = start.z;
     const int startNode = Inside(startX_, startY_) ? Index(startX_, startY_) : cells_;
-    auto cost = [&](int x, int y) { return STEP * (std::abs(x - endX) + std::abs(y - endY)); };
+    // Saturated, so an end far outside the grid cannot overflow the costs.
+    auto cost = [&](int x, int y) {
+        const int64_t d = std::llabs(int64_t{x} - endX) + std::llabs(int64_t{y} - endY);
+        return static_cast<int>(std::min<int64_t>(STEP * d, int64_t{1} << 30));
+    };
 
     if (!isList) {
         // The best neighbour of the start: smallest F, the first in neighbour order among equals.
@@ -158,12 +175,15 @@ std::vector<Point> FindPathMsg::FindPathList(const Vector2i& start, const Vector
 
     // The end is only found when it enters the open list, which the start never does again once
     // expanded: start = end (or an end outside the grid) explores everything and finds nothing.
+    // Such a search returns nothing and closes every reachable cell in whatever order, so an end
+    // outside the grid is searched with no estimate at all.
     const int endNode = Inside(endX, endY) ? Index(endX, endY) : -1;
+    auto estimate = [&](int x, int y) { return endNode < 0 ? 0 : cost(x, y); };
 
-    At(startNode).state = kOpen;
-    Push(startNode, 0);
-    while (!heap_.empty()) {
-        const int current = Pop();
+    // The start is expanded first and alone; its neighbours' F values start at its estimate + 4
+    // (or at 14 without an estimate).
+    minF_ = endNode < 0 ? OBLIQUE : cost(startX_, startY_) + OBLIQUE - STEP;
+    for (int current = startNode; current >= 0; current = Pop()) {
         Node& cur = At(current);
         cur.state = kClosed;
         const int x = NodeX(current), y = NodeY(current), g = cur.g + OBLIQUE;
@@ -177,7 +197,7 @@ std::vector<Point> FindPathMsg::FindPathList(const Vector2i& start, const Vector
             n.state = kOpen;
             n.parent = current;
             n.g = g;
-            n.h = cost(c, r);
+            n.h = estimate(c, r);
             if (i == endNode) return Path(i);
             Push(i, n.g + n.h);
         }

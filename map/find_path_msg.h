@@ -4,9 +4,10 @@
 // so paths are fixed by the map alone. A blocked end is replaced by its first open neighbour.
 //
 // The search keeps a state per cell (stamped per search, so nothing is cleared between searches)
-// and a heap ordered by (F, entry order); one finder serves any number of searches.
+// and a bucket queue ordered by (F, entry order); one finder serves any number of searches.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -20,6 +21,9 @@ public:
     static constexpr bool isDirectionFour = true;
     static constexpr int OBLIQUE = 14;
     static constexpr int STEP = 10;
+
+    // Grids beyond this many cells are refused (logged, left empty): the finder is for small maps.
+    static constexpr int64_t kMaxCells = int64_t{1} << 20;
 
     // Every cell open. A negative size counts as 0.
     void init(int width, int height);
@@ -53,17 +57,22 @@ private:
         int g = 0, h = 0;
         int parent = -1;
     };
-    struct Entry {
-        uint64_t key;  // F in the high half, entry order in the low half
-        int node;
+    // One F value's open cells in entry order, read from `head` on.
+    struct Bucket {
+        std::vector<int> nodes;
+        size_t head = 0;
     };
+    // After the start, a cell enters with F = its parent's F + 4 or + 24 (a move costs 14, the
+    // estimate changes by 10) and the estimate is consistent, so the open cells' F values always
+    // lie within 24 of the smallest: 32 buckets taken round-robin hold them all.
+    static constexpr int kBuckets = 32;
 
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
     int Index(int x, int y) const { return x + y * m_Width; }
     void SetCell(int x, int y, bool open);
     Node& At(int node);
     void Push(int node, int f);
-    int Pop();
+    int Pop();  // -1 when the open list is empty
     int NodeX(int node) const { return node == cells_ ? startX_ : node % m_Width; }
     int NodeY(int node) const { return node == cells_ ? startY_ : node / m_Width; }
     std::vector<Point> Path(int node) const;
@@ -78,9 +87,10 @@ private:
 
     // Search state. Node `cells_` stands for a start outside the grid.
     std::vector<Node> nodes_;
-    std::vector<Entry> heap_;
+    std::array<Bucket, kBuckets> open_;
+    int openCount_ = 0;
+    int minF_ = 0;
     uint32_t stamp_ = 0;
-    uint64_t entries_ = 0;
     int startX_ = 0, startY_ = 0;
     // The map as the last search saw it, copied only when a cell changes after that search.
     bool searched_ = false;

@@ -25,6 +25,8 @@ HouseEntity* HouseCamera::LastEntity() const {
 }
 
 void HouseCamera::Update() {
+    // A script may add the camera after this component.
+    if (!m_Camera) m_Camera = gameObject()->GetComponent<Camera>();
     Camera* camera = m_Camera.Get();
     if (!camera) return;
     if (house::PointerOnInterface()) return;

@@ -2,7 +2,10 @@
 #include "engine/core/pointer_input.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
+
+#include "engine/core/world.h"
 
 namespace quendra {
 namespace {
@@ -12,6 +15,8 @@ struct PointerState {
     // Fingers this class put down; it owns Input's touch list while there are any.
     std::vector<Touch> fingers;
     bool driving = false;
+    // Injected while a frame runs, applied when it ends.
+    std::vector<std::function<void()>> pending;
 };
 
 PointerState& S() {
@@ -31,6 +36,40 @@ Touch* Finger(int id) {
 }
 
 bool Lifted(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+
+// A script routine or a component injects in the middle of a frame, after this frame's readers
+// and before its end clears the edges; so the input is held back and lands for the next frame.
+void Inject(std::function<void()> apply) {
+    if (World::Get().InFrame())
+        S().pending.push_back(std::move(apply));
+    else
+        apply();
+}
+
+void DoTouchDown(int fingerId, Vector2 screen) {
+    if (Touch* t = Finger(fingerId)) {
+        t->position = screen;
+        t->phase = TouchPhase::Began;
+    } else {
+        S().fingers.push_back({fingerId, screen, TouchPhase::Began});
+    }
+    Publish();
+}
+
+void DoTouchMove(int fingerId, Vector2 screen) {
+    Touch* t = Finger(fingerId);
+    if (!t || Lifted(t->phase)) return;
+    t->position = screen;
+    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+    Publish();
+}
+
+void DoTouchUp(int fingerId) {
+    Touch* t = Finger(fingerId);
+    if (!t) return;
+    t->phase = TouchPhase::Ended;
+    Publish();
+}
 
 }  // namespace
 
@@ -54,49 +93,45 @@ Vector3 PointerInput::PrimaryPosition() {
 }
 
 void PointerInput::PressPointer(Vector2 screen) {
-    Input::SetMousePosition({screen.x, screen.y, 0});
-    Input::PressMouse(0);
+    Inject([screen] {
+        Input::SetMousePosition({screen.x, screen.y, 0});
+        Input::PressMouse(0);
+    });
 }
-void PointerInput::MovePointer(Vector2 screen) { Input::SetMousePosition({screen.x, screen.y, 0}); }
+void PointerInput::MovePointer(Vector2 screen) {
+    Inject([screen] { Input::SetMousePosition({screen.x, screen.y, 0}); });
+}
 void PointerInput::ReleasePointer(Vector2 screen) {
-    Input::SetMousePosition({screen.x, screen.y, 0});
-    Input::ReleaseMouse(0);
+    Inject([screen] {
+        Input::SetMousePosition({screen.x, screen.y, 0});
+        Input::ReleaseMouse(0);
+    });
 }
-void PointerInput::Scroll(float amount) { S().scroll += amount; }
-
+void PointerInput::Scroll(float amount) {
+    Inject([amount] { S().scroll += amount; });
+}
 void PointerInput::TouchDown(int fingerId, Vector2 screen) {
-    if (Touch* t = Finger(fingerId)) {
-        t->position = screen;
-        t->phase = TouchPhase::Began;
-    } else {
-        S().fingers.push_back({fingerId, screen, TouchPhase::Began});
-    }
-    Publish();
+    Inject([=] { DoTouchDown(fingerId, screen); });
 }
-
 void PointerInput::TouchMove(int fingerId, Vector2 screen) {
-    Touch* t = Finger(fingerId);
-    if (!t || Lifted(t->phase)) return;
-    t->position = screen;
-    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-    Publish();
+    Inject([=] { DoTouchMove(fingerId, screen); });
 }
-
 void PointerInput::TouchUp(int fingerId) {
-    Touch* t = Finger(fingerId);
-    if (!t) return;
-    t->phase = TouchPhase::Ended;
-    Publish();
+    Inject([=] { DoTouchUp(fingerId); });
 }
 
 void PointerInput::EndFrame() {
     PointerState& s = S();
     s.scroll = 0;
-    if (!s.driving) return;
-    std::erase_if(s.fingers, [](const Touch& t) { return Lifted(t.phase); });
-    for (Touch& t : s.fingers) t.phase = TouchPhase::Stationary;
-    Input::SetTouches(s.fingers);
-    s.driving = !s.fingers.empty();
+    if (s.driving) {
+        std::erase_if(s.fingers, [](const Touch& t) { return Lifted(t.phase); });
+        for (Touch& t : s.fingers) t.phase = TouchPhase::Stationary;
+        Input::SetTouches(s.fingers);
+        s.driving = !s.fingers.empty();
+    }
+    auto pending = std::move(s.pending);
+    s.pending.clear();
+    for (auto& apply : pending) apply();
 }
 
 void PointerInput::Reset() {

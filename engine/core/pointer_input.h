@@ -23,7 +23,9 @@ public:
     static bool PrimaryUp();
     static Vector3 PrimaryPosition();
 
-    // Injection. The mouse: left button and position.
+    // Injection. Made between frames it counts for the next frame; made while a frame runs (a
+    // script routine, a component) it is held back to that frame's end and counts for the one after.
+    // The mouse: left button and position.
     static void PressPointer(Vector2 screen);
     static void MovePointer(Vector2 screen);
     static void ReleasePointer(Vector2 screen);
@@ -35,7 +37,7 @@ public:
     static void TouchMove(int fingerId, Vector2 screen);
     static void TouchUp(int fingerId);
 
-    // Called by the world after each frame, after Input::EndFrame.
+    // Called by the world after each frame, after Input::EndFrame; applies what was held back.
     static void EndFrame();
     static void Reset();
 };

@@ -1,13 +1,16 @@
 // The grid path finder: its edge cases, and the same paths as the plain search on random maps.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "map/find_path_msg.h"
 #include "map/path_reference.h"
 
@@ -54,6 +57,7 @@ TEST(FindPathMsg, EdgeCases) {
         {"one step from the end itself still steps", {"...", "...", "..."}, {1, 1}, {1, 1}, false, {{1, 1}, {0, 1}}},
         {"one step walled in gives nothing", {".#.", "#.#", ".#."}, {1, 1}, {0, 0}, false, {}},
         {"end outside the grid gives nothing", {"...", "..."}, {0, 0}, {5, 5}, true, {}},
+        {"an end far outside the grid overflows no cost", {"...", "..."}, {0, 0}, {INT_MAX, INT_MIN}, true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +120,24 @@ TEST(FindPathMsg, OneFinderSearchesManyTimesAsTheMapChanges) {
     EXPECT_TRUE(f.FindPathList({0, 0}, {2, 0}, true, false).empty());
 }
 
+// A size whose cell count overflows, or that no small map needs, is refused, not allocated.
+TEST(FindPathMsg, OversizedGridsAreRefused) {
+    const std::pair<int, int> sizes[] = {{100000, 100000}, {1 << 11, 1 << 10}, {INT_MAX, 2}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        LogCapture log;
+        FindPathMsg f;
+        f.init(w, h);
+        EXPECT_TRUE(log.Contains("FindPathMsg: a " + std::to_string(w) + " x " + std::to_string(h) + " grid is too large"));
+        EXPECT_EQ(f.width(), 0);
+        EXPECT_FALSE(f.CanReach(0, 0));
+        EXPECT_TRUE(f.FindPathList({0, 0}, {1, 0}, true, false).empty());
+    }
+    FindPathMsg f;
+    f.init(1 << 10, 1 << 10);  // the largest allowed
+    EXPECT_EQ(f.width(), 1 << 10);
+}
+
 TEST(FindPathMsg, CanReachAndCellsOutsideTheGrid) {
     FindPathMsg f = Grid({".#", ".."});
     EXPECT_TRUE(f.CanReach(0, 0));
@@ -147,12 +169,17 @@ TEST(FindPathMsg, EndSubstitutionSeesTheLastSearchesClosedCells) {
     EXPECT_EQ(std::make_pair(stale->X, stale->Y), std::make_pair(1, 0));
 }
 
-// 10,080 random maps of several sizes and wall densities, random start and end (sometimes
-// blocked, sometimes equal): both finders give the same cells, costs and one-step choice.
+// 10,080 random maps of several sizes and wall densities, each searched twice with cells
+// toggled in between, from random starts to random ends (sometimes blocked, sometimes equal):
+// both finders give the same cells, costs and one-step choice, and the same end substitution
+// against what the search closed.
 TEST(FindPathMsg, SamePathsAsThePlainSearchOnRandomMaps) {
     std::mt19937 rng(20240519);
     const std::pair<int, int> sizes[] = {{1, 1}, {2, 3}, {4, 4}, {5, 7}, {8, 8}, {12, 9}};
     const double densities[] = {0.0, 0.15, 0.3, 0.45};
+    auto same = [](const std::optional<Point>& a, const std::optional<Point>& b) {
+        return a.has_value() == b.has_value() && (!a || (a->X == b->X && a->Y == b->Y));
+    };
     for (int round = 0; round < 420; ++round)
         for (auto [w, h] : sizes)
             for (double density : densities) {
@@ -168,17 +195,33 @@ TEST(FindPathMsg, SamePathsAsThePlainSearchOnRandomMaps) {
                             ref.setClosePoint({x, y});
                         }
                 std::uniform_int_distribution<int> cx(0, w - 1), cy(0, h - 1);
-                const Vector2i start(cx(rng), cy(rng));
-                const Vector2i end = round % 17 == 0 ? start : Vector2i(cx(rng), cy(rng));
-                for (bool isList : {true, false}) {
-                    const std::vector<Point> a = fast.FindPathList(start, end, isList, false);
-                    const std::vector<Point> b = ref.FindPathList(start, end, isList);
-                    ASSERT_EQ(a.size(), b.size()) << w << "x" << h << " from " << start.x << "," << start.z << " to "
-                                                  << end.x << "," << end.z << (isList ? "" : " one step");
-                    for (size_t i = 0; i < a.size(); ++i) {
-                        ASSERT_EQ(std::make_tuple(a[i].X, a[i].Y, a[i].F, a[i].G, a[i].H),
-                                  std::make_tuple(b[i].X, b[i].Y, b[i].F, b[i].G, b[i].H))
-                            << "cell " << i;
+                for (int search = 0; search < 2; ++search) {
+                    if (search > 0)
+                        for (int k = 0; k < 3; ++k) {
+                            const Vector2i cell(cx(rng), cy(rng));
+                            if (fast.CanReach(cell.x, cell.z)) {
+                                fast.setClosePoint(cell);
+                                ref.setClosePoint(cell);
+                            } else {
+                                fast.setOpenPoint(cell);
+                                ref.setOpenPoint(cell);
+                            }
+                        }
+                    const Vector2i start(cx(rng), cy(rng));
+                    const Vector2i end = (round + search) % 17 == 0 ? start : Vector2i(cx(rng), cy(rng));
+                    for (bool isList : {true, false}) {
+                        const std::vector<Point> a = fast.FindPathList(start, end, isList, false);
+                        const std::vector<Point> b = ref.FindPathList(start, end, isList);
+                        ASSERT_EQ(a.size(), b.size()) << w << "x" << h << " from " << start.x << "," << start.z
+                                                      << " to " << end.x << "," << end.z << (isList ? "" : " one step");
+                        for (size_t i = 0; i < a.size(); ++i) {
+                            ASSERT_EQ(std::make_tuple(a[i].X, a[i].Y, a[i].F, a[i].G, a[i].H),
+                                      std::make_tuple(b[i].X, b[i].Y, b[i].F, b[i].G, b[i].H))
+                                << "cell " << i;
+                        }
+                        const Point probe(cx(rng), cy(rng));
+                        ASSERT_TRUE(same(fast.PublicFinAroundPoint(probe), ref.PublicFinAroundPoint(probe)))
+                            << "substituting " << probe.X << "," << probe.Y;
                     }
                 }
             }

@@ -1,12 +1,20 @@
 // Range search over a unit's square, and the point-in-polygon test.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <random>
 #include <vector>
 
 #include "map/find_range.h"
+#include "map/path_reference.h"
 #include "map/point_in_rect_tool.h"
 
 namespace quendra {
+
+void PrintTo(const FindRangeStruct& r, std::ostream* os) {
+    *os << "{index " << r.index << ", distance " << r.distance << ", x " << r.x << ", y " << r.y << "}";
+}
+
 namespace {
 
 using Results = std::vector<FindRangeStruct>;
@@ -69,6 +77,24 @@ TEST(FindRange, ShortAndOddMaps) {
     EXPECT_EQ(FindRange::Init(shortMap, 7, 5), (Results{R(1, 2), R(2, 1), R(3, 2), R(5, 2), R(6, 1), R(8, 1), R(9, 2)}));
     EXPECT_TRUE(FindRange::Init(Square(5, 1), 12, 0).empty());
     EXPECT_TRUE(FindRange::Init({}, 0, 3).empty());
+}
+
+// Random squares of every kind of cell, some shorter than moveValue x moveValue, around random
+// centres: the same results, in the same order, as the range search over the plain finder.
+TEST(FindRange, SameResultsAsThePlainSearchOnRandomMaps) {
+    std::mt19937 rng(77);
+    std::discrete_distribution<int> kind({2, 2, 2, 5, 1});
+    const int paras[] = {-1, 0, 2, 1, 3};
+    for (int round = 0; round < 300; ++round)
+        for (int moveValue = 1; moveValue <= 9; ++moveValue) {
+            const int cells = moveValue * moveValue;
+            std::vector<PointData> map;
+            const int length = round % 5 == 0 ? std::uniform_int_distribution<int>(0, cells)(rng) : cells;
+            for (int i = 0; i < length; ++i) map.push_back({paras[kind(rng)], i % moveValue + 10, i / moveValue + 20});
+            const int center = std::uniform_int_distribution<int>(0, cells - 1)(rng);
+            ASSERT_EQ(FindRange::Init(map, center, moveValue), test::ReferenceRange(map, center, moveValue))
+                << "moveValue " << moveValue << ", centre " << center << ", " << length << " cells";
+        }
 }
 
 TEST(PointInRectTool, HalfOpenCrossings) {

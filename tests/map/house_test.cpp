@@ -164,6 +164,31 @@ TEST_F(HouseTest, CameraTapsPansAndClamps) {
     }
 }
 
+// The tap test on release: over another object than the pressed one it clicks nothing and
+// forgets the pressed one; a press on bare ground keeps the last pressed object.
+TEST_F(HouseTest, ReleaseOverAnotherObjectClearsTheLastPressed) {
+    GameObject* camera = MakeCamera("HouseCamera");
+    auto* hc = camera->AddComponent<HouseCamera>();
+    HouseEntity* a = MakeBuilding("a", 0, 0);
+    HouseEntity* b = MakeBuilding("b", 3, 0);  // screen x 71.4 to 88.6 along y = 50
+    Frame();
+    Press(50, 50);
+    Release(50, 50);
+    EXPECT_EQ(Log(), "click:a");
+    EXPECT_EQ(hc->m_LastClickObj.Get(), a->gameObject());
+    Press(68, 50);  // bare ground between the two
+    EXPECT_EQ(hc->m_LastClickObj.Get(), a->gameObject());
+    Move(72, 50);  // 4 units: still a tap, now over b
+    Release(72, 50);
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(hc->m_LastClickObj.Get(), nullptr);
+    EXPECT_EQ(camera->transform()->localPosition(), (Vector3{0, 0, 0}));
+    Press(80, 50);
+    Release(80, 50);
+    EXPECT_EQ(Log(), "click:b");
+    EXPECT_EQ(hc->m_LastClickObj.Get(), b->gameObject());
+}
+
 TEST_F(HouseTest, CheckCameraPosClampsXAndYOnly) {
     auto* hc = MakeCamera("HouseCamera")->AddComponent<HouseCamera>();
     EXPECT_EQ(hc->CheckCameraPos({6, -9, 3}), (Vector3{4, -4, 3}));

@@ -1,13 +1,15 @@
-// The path finder as first written: the closed list rebuilt from the map by every search,
-// membership by linear scans, and a stable sort of the open list before every step. The tests
-// hold the fast finder to exactly its paths.
+// The path finder and the range search as first written: the closed list rebuilt from the map
+// by every search, membership by linear scans, and a stable sort of the open list before every
+// step. The tests hold the fast ones to exactly their results.
 #pragma once
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "map/find_range.h"
 #include "map/point.h"
 
 namespace quendra::test {
@@ -38,6 +40,17 @@ public:
         for (auto p = found; p; p = p->ParentPoint) path.push_back(*p);
         std::reverse(path.begin(), path.end());
         return path;
+    }
+
+    std::optional<Point> PublicFinAroundPoint(const Point& end) {
+        auto p = FinAroundPoint(std::make_shared<Point>(end));
+        if (!p) return std::nullopt;
+        return *p;
+    }
+
+    bool CanReach(int x, int y) const {
+        const int i = x + y * m_Width;
+        return i < static_cast<int>(m_Map.size()) && m_Map[static_cast<size_t>(i)];
     }
 
 private:
@@ -96,5 +109,36 @@ private:
     int m_Width = 0, m_Height = 0;
     PointList CloseList, OpenList;
 };
+
+// The range search over the plain finder. `map` holds at most moveValue x moveValue cells.
+inline std::vector<FindRangeStruct> ReferenceRange(const std::vector<PointData>& map, int center, int moveValue) {
+    std::vector<FindRangeStruct> canReachList;
+    const Vector2i centerPos(center % moveValue, center / moveValue);
+    const int range = moveValue / 2;
+    ReferenceFinder finder;
+    finder.init(moveValue, moveValue);
+    const int count = static_cast<int>(map.size());
+    for (int i = 0; i < count; ++i)
+        if (map[static_cast<size_t>(i)].para <= 0) finder.setClosePoint({i % moveValue, i / moveValue});
+    auto search = [&](int j) {
+        const Vector2i desPos(j % moveValue, j / moveValue);
+        const std::vector<Point> path = finder.FindPathList(centerPos, desPos, true);
+        if (path.size() >= 2 && static_cast<int>(path.size()) - 1 <= range)
+            canReachList.push_back(
+                {j, static_cast<int>(path.size()) - 1, map[static_cast<size_t>(j)].x, map[static_cast<size_t>(j)].y});
+    };
+    for (int j = 0; j < count; ++j) {
+        const int para = map[static_cast<size_t>(j)].para;
+        if (j == center || para <= 0 || para == 2) continue;
+        search(j);
+    }
+    for (int j = 0; j < count; ++j) {
+        if (j == center || map[static_cast<size_t>(j)].para != 0) continue;
+        finder.setOpenPoint({j % moveValue, j / moveValue});
+        search(j);
+        finder.setClosePoint({j % moveValue, j / moveValue});
+    }
+    return canReachList;
+}
 
 }  // namespace quendra::test

@@ -187,6 +187,8 @@ const char* const kNames[] = {
     "Engine.PointerInput.GetAxis", "Engine.PointerInput.PressPointer", "Engine.PointerInput.MovePointer",
     "Engine.PointerInput.ReleasePointer", "Engine.PointerInput.Scroll", "Engine.PointerInput.TouchDown",
     "Engine.PointerInput.TouchMove", "Engine.PointerInput.TouchUp",
+    "Engine.Camera.orthographicSize", "Engine.Camera.cullingMask", "Engine.Camera.ScreenToWorldPoint",
+    "Engine.Camera.WorldToScreenPoint",
     // The visible UI size.
     "Engine.UIRoot.visibleWidth", "Engine.UIRoot.visibleHeight", "Engine.UIRoot.ManualWidth",
     "Engine.UIRoot.ManualHeight",
