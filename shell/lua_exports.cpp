@@ -8,6 +8,7 @@
 #include "engine/lua/binding.h"
 #include "framework/app_const.h"
 #include "framework/exports.h"
+#include "map/exports.h"
 #include "net/exports.h"
 #include "platform/exports.h"
 #include "resources/exports.h"
@@ -38,6 +39,7 @@ void OpenAllExports(LuaState& L) {
     open_platform(L);
     open_characters(L);
     open_actions(L);
+    open_map(L);
     open_update(L);
     open_shell(L);
 }

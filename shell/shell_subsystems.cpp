@@ -11,6 +11,7 @@
 #include "framework/framework_components.h"
 #include "framework/noti_const.h"
 #include "framework/start_up_command.h"
+#include "map/exports.h"
 #include "net/client.h"
 #include "net/net_pump.h"
 #include "net/net_work_msg.h"
@@ -52,6 +53,7 @@ void ShellSetup::RegisterComponents() {
     RegisterContentComponents();
     RegisterCharacterComponents();
     RegisterActionComponents();
+    RegisterMapComponents();
     RegisterResourceComponents();
     RegisterSoundComponents();
     RegisterVideoComponents();
