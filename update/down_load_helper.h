@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/net/web_request.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 
@@ -45,8 +46,12 @@ private:
 class DownLoadHelper {
 public:
     static constexpr int BufferSize = 1024;
-    // No byte for this long fails a download; copied into each new helper (tests shorten it).
-    static inline double defaultStallTimeoutSeconds = 30;
+    // No byte for this long fails a download; copied into each new helper (the shell's
+    // configuration sets it, tests shorten it). Main thread.
+    struct DefaultsState {
+        double stallTimeoutSeconds = 30;
+    };
+    static inline double& defaultStallTimeoutSeconds = ShellContext::State<DefaultsState>().stallTimeoutSeconds;
 
     DownLoadHelper();
     // Aborts a download in flight; its part file is removed.

@@ -182,7 +182,6 @@ TEST_F(NetWorkHelperTest, CallbackMayStartTheNextRequest) {
 class HttpTempTest : public test::EngineTest {
 protected:
     void TearDown() override {
-        HttpTemp::ResetForTests();
         ShellContext::Reset();
         EngineTest::TearDown();
     }

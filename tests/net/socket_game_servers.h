@@ -142,7 +142,6 @@ protected:
         LuaManager::isStart = false;
         Application::SetProfile(DeviceProfile{RuntimePlatform::Android, dir.str(), dir / "app.apk", ""});
         ShellContext::Reset();
-        Variv::Net::Client::Instance().ResetForTests();
         // What creating the indicator panel registers.
         NetWorkPanelUI::AddSocketMsgId(NetWorkPanelUI::SOCKETCONNECT);
         NetWorkPanelUI::AddSocketMsgId(NetWorkPanelUI::LOGINMAIN);
@@ -159,7 +158,6 @@ protected:
     }
 
     void TearDown() override {
-        Variv::Net::Client::Instance().ResetForTests();
         ShellContext::Reset();
         ResetSteps::ClearForTests();
         LuaManager::isStart = false;

@@ -63,7 +63,6 @@ class LoadingStartupTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        LoadingUI::ResetForTests();
         ShellContext::Reset();
         MoviePlayer::Reset();
         savedProfile_ = Application::profile();
@@ -90,7 +89,7 @@ protected:
     }
     void TearDown() override {
         SetLoadingStartupMedia({});
-        LoadingUI::ResetForTests();
+        ShellContext::Reset();
         MoviePlayer::Reset();
         EngineTest::TearDown();
         HostBridge::Set(std::make_unique<DesktopHostBridge>());
@@ -269,9 +268,8 @@ TEST_F(LoadingStartupTest, UnusableAnswersLeaveTheScreenWaiting) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World::Shutdown();
-        LoadingUI::ResetForTests();
-        OpenLoadingStartup();
         ShellContext::Reset();
+        OpenLoadingStartup();
         MoviePlayer::Reset();
         finished_ = 0;
         log_.Clear();
@@ -331,9 +329,8 @@ TEST_F(LoadingStartupTest, OlderApplicationGetsTheForcedUpdateBoxOnlyWhenForced)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World::Shutdown();
-        LoadingUI::ResetForTests();
-        OpenLoadingStartup();
         ShellContext::Reset();
+        OpenLoadingStartup();
         MoviePlayer::Reset();
         Application::Reset();
         finished_ = 0;
