@@ -40,9 +40,9 @@ class CharacterTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        ShellContext::Reset();
         RegisterContentComponents();
         RegisterCharacterComponents();
-        ShellContext::Reset();
         SkeletonRenderer::mStaticFrame = 0;
         asset = SkeletonDataAsset::FromJson("Hero_SkeletonData", CharacterSkeletonJson());
         ASSERT_TRUE(asset);

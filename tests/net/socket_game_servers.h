@@ -135,13 +135,10 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        ShellContext::Reset();
         RegisterFrameworkComponents();
         RegisterScriptingComponents();
-        AppFacade::Reset();
-        ResetSteps::ClearForTests();
-        LuaManager::isStart = false;
         Application::SetProfile(DeviceProfile{RuntimePlatform::Android, dir.str(), dir / "app.apk", ""});
-        ShellContext::Reset();
         // What creating the indicator panel registers.
         NetWorkPanelUI::AddSocketMsgId(NetWorkPanelUI::SOCKETCONNECT);
         NetWorkPanelUI::AddSocketMsgId(NetWorkPanelUI::LOGINMAIN);
@@ -159,10 +156,7 @@ protected:
 
     void TearDown() override {
         ShellContext::Reset();
-        ResetSteps::ClearForTests();
-        LuaManager::isStart = false;
         EngineTest::TearDown();
-        AppFacade::Reset();
     }
 
     LuaValue Eval(const std::string& expr) {

@@ -173,6 +173,8 @@ TEST_F(LoadingStartupTest, WholeStartGoesThroughItsStagesAndStoresTheAnswers) {
 
     const std::string query = "?Version=36&OSType=Android&CIType=demo";
     EXPECT_TRUE(log_.Contains(server.base() + kListPath + query));
+    // The server's request lines arrive through a pipe, maybe after the answer.
+    EXPECT_TRUE(server.WaitForRequests(2));
     EXPECT_EQ(server.Requests(), (std::vector<std::string>{"GET /" + kListPath + query,
                                                             "GET /LoginServer/GetHotfixURL?channelId=&platformId=1"}));
     EXPECT_EQ(CommonUseConfig::WebUrls, std::vector<std::string>{server.base()});
@@ -309,6 +311,7 @@ TEST_F(LoadingStartupTest, SilentListServerIsRetriedAtTheNextAddress) {
     EXPECT_TRUE(log_.Contains("retartSend login info"));
     ASSERT_TRUE(RunUntil([&] { return finished_ > 0; }));
     EXPECT_EQ(CommonUseConfig::WebUrl, good.base());
+    EXPECT_TRUE(good.WaitForRequests(2));
     ASSERT_EQ(good.Requests().size(), 2u);
     EXPECT_EQ(good.Requests()[0], "GET /" + kListPath + "?Version=36&OSType=Android&CIType=demo");
 }

@@ -40,14 +40,13 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Time::UseFrameClockForRealtime(false);
+        ShellContext::Reset();
         RegisterFrameworkComponents();
         RegisterScriptingComponents();
         RegisterUIComponents();
         RegisterLoadingComponents();
         OpenUpdateDownloads();
         OpenGameManager();
-        AppFacade::Reset();
-        ShellContext::Reset();
         GameManager::startExtract = false;
         GameManager::summary() = {};
         ASSERT_TRUE(BuiltinResources::Mount(std::string(QUENDRA_SOURCE_DIR) + "/content/demo/builtin"));
