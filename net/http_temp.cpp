@@ -2,19 +2,15 @@
 #include "net/http_temp.h"
 
 #include <chrono>
-#include <deque>
 
+#include "framework/shell_context.h"
 #include "net/net_work_config.h"
 #include "net/net_work_helper.h"
 
 namespace quendra {
 namespace {
 
-// Main thread only: posts are made and harvested there.
-std::deque<std::shared_ptr<WebRequest>>& Posts() {
-    static std::deque<std::shared_ptr<WebRequest>> posts;
-    return posts;
-}
+std::deque<std::shared_ptr<WebRequest>>& Posts() { return ShellContext::State<HttpTemp::PostsState>().posts; }
 
 }  // namespace
 
@@ -63,9 +59,9 @@ std::optional<ByteBuffer> HttpTemp::SendFight(const std::string& url, std::strin
     return ByteBuffer(std::string_view(request->text()));
 }
 
-void HttpTemp::ResetForTests() {
-    for (auto& r : Posts()) r->Abort();
-    Posts().clear();
+void HttpTemp::PostsState::Reset() {
+    for (auto& r : posts) r->Abort();
+    posts.clear();
 }
 
 }  // namespace quendra

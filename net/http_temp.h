@@ -1,6 +1,7 @@
 // HttpTemp: the login verification post of the account bridge and a blocking GET for the scripts.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,8 +28,12 @@ struct HttpTemp {
     // reader. Nullopt with `error` set when it fails (the script binding raises it).
     [[nodiscard]] static std::optional<ByteBuffer> SendFight(const std::string& url, std::string& error);
 
-    // Aborts and forgets posts in flight (game reset, tests).
-    static void ResetForTests();
+    // The posts in flight (main thread only: made and harvested there). The shell context's reset
+    // aborts and forgets them.
+    struct PostsState {
+        std::deque<std::shared_ptr<WebRequest>> posts;
+        void Reset();
+    };
 };
 
 }  // namespace quendra

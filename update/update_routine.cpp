@@ -46,7 +46,7 @@ void RemovePartFiles(const std::string& root) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-        if (std::error_code kind; it->is_regular_file(kind) && it->path().extension() == ".part") {
+        if (std::error_code kind; it->is_regular_file(kind) && it->path().extension() == kPartSuffix) {
             std::error_code gone;
             fs::remove(it->path(), gone);
         }

@@ -35,6 +35,8 @@ public:
 
     const std::string& path() const { return path_; }
     const std::string& tempPath() const { return temp_; }
+    // Between a successful Open and the Commit or Discard (a failed Write discards).
+    bool isOpen() const { return fd_ >= 0; }
 
 private:
     FileWriteResult Fail(const std::string& what, int err);
