@@ -8,6 +8,7 @@
 #include "framework/app_const.h"
 #include "framework/exports.h"
 #include "net/exports.h"
+#include "panels/exports.h"
 #include "platform/exports.h"
 #include "resources/exports.h"
 #include "scripting/exports.h"
@@ -34,6 +35,7 @@ void OpenAllExports(LuaState& L) {
     open_net(L);
     open_resources(L);
     open_audio(L);
+    open_panels(L);
     open_platform(L);
     open_characters(L);
     open_update(L);

@@ -73,6 +73,13 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// A half-line from `origin` along `direction`.
+struct Ray {
+    Vector3 origin;
+    Vector3 direction{0, 0, 1};
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 // Axis-aligned box.
 struct Bounds {
     Vector3 center;
