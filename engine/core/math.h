@@ -77,6 +77,8 @@ struct Rect {
 struct Ray {
     Vector3 origin;
     Vector3 direction{0, 0, 1};
+    constexpr Ray() = default;
+    constexpr Ray(Vector3 o, Vector3 d) : origin(o), direction(d) {}
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
