@@ -12,9 +12,12 @@
 #include <functional>
 
 #include "engine/core/hand_off.h"
+#include "engine/core/log.h"
+#include "framework/manager_list.h"
 #include "net/client.h"
 #include "net/net_work_config.h"
 #include "net/net_work_msg.h"
+#include "panels/panel_hooks.h"
 #include "shell/shell_setup.h"
 #include "update/game_manager.h"
 #include "support/engine_fixture.h"
@@ -190,6 +193,16 @@ TEST_F(ShellSetupTest, CloseLeavesTheSubsystemsStateAtItsDefaults) {
     for (const auto& [name, atDefault] : checks) EXPECT_TRUE(atDefault()) << name;
     // Nothing of the closed shell is still at work.
     EXPECT_TRUE(test::WaitForIdleWorkers());
+}
+
+TEST_F(ShellSetupTest, ThePanelsGetTheirManagerSlotAndReachTheGameReset) {
+    std::string error;
+    ASSERT_TRUE(ShellSetup::Open({tmp / "app", tmp / "data", ""}, error)) << error;
+    EXPECT_TRUE(ManagerList::Provided("PanelManager"));
+    LogCapture log;
+    PanelHooks::ResetGame();
+    // GameStart.RestGame, which finds no game manager to reset here.
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"palloMult RestGame start ", "gm == null"}));
 }
 
 }  // namespace
