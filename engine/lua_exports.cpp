@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/object_template.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -90,6 +91,11 @@ void OpenMath(LuaState& L) {
         .field("y", &Vector4::y)
         .field("z", &Vector4::z)
         .field("w", &Vector4::w);
+    Class<Ray>(L, "Engine", "Ray")
+        .constructor<Vector3, Vector3>()
+        .field("origin", &Ray::origin)
+        .field("direction", &Ray::direction)
+        .method("GetPoint", &Ray::GetPoint);
     Class<Color>(L, "Engine", "Color")
         .constructor<>()
         .constructor<float, float, float>()
@@ -109,6 +115,10 @@ void OpenObjects(LuaState& L) {
         .staticFunction("New", [](std::optional<std::string> name) { return Ref<GameObject>(GameObject::Create(name.value_or("GameObject"))); })
         .staticFunction("Find", [](const std::string& name) { return Ref<GameObject>(GameObject::Find(name)); })
         .staticFunction("Destroy", [](Object* o, std::optional<double> delay) { World::Get().Destroy(o, delay.value_or(0)); })
+        // A copy of the object (a template's copy is active as its template says).
+        .staticFunction("Instantiate", [](const GameObject* original, std::optional<Transform*> parent) {
+            return Ref<GameObject>(ObjectTemplate::Instantiate(original, parent.value_or(nullptr)));
+        })
         .staticFunction("DontDestroyOnLoad", [](GameObject* o) { World::Get().DontDestroyOnLoad(o); })
         .property("name", [](const GameObject& g) { return g.name(); }, [](GameObject& g, const std::string& n) { g.SetName(n); })
         .property("tag", [](const GameObject& g) { return g.tag(); }, [](GameObject& g, const std::string& t) { g.SetTag(t); })

@@ -11,11 +11,10 @@
 #include "scripting/call_bridge.h"
 #include "scripting/lua_helper.h"
 #include "scripting/lua_manager.h"
+#include "scripting/util_class.h"
 
 namespace quendra {
 namespace {
-
-struct UtilTag {};
 
 // Util.CallMethod(module, func, ...) -> a table of the results, {} before start, nil when missing.
 // The names are checked before any C++ object exists: a bad argument raises with nothing to destroy.

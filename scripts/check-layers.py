@@ -23,6 +23,7 @@ ALLOWED = {
     "net": HOST,
     "resources": HOST,
     "audio": HOST | {"resources"},
+    "panels": HOST | {"resources", "audio", "net"},
     "platform": HOST,
     "characters": HOST | {"resources"},
     "actions": HOST,

@@ -2,7 +2,8 @@
 # The main job: builds the player, the packer and the development servers, makes demo content
 # version 1 (the package) and version 2 (an update tree), starts quendra-devserver on loopback and
 # boots the demo game on a fresh data folder: start-up sequence, extraction, the update (a quick
-# pack, or file by file with --full), the Lua start, the main scene, until "Game"."OnInitOK".
+# pack, or file by file with --full), the Lua start, the main scene, until "Game"."OnInitOK", which
+# opens the demo's Bag panel through the panel manager.
 # A second run on the same data folder finds the content current.
 #   scripts/demo.sh [--full]
 # Exit status: 0 when both runs did what they are for; 1 with the reason on standard error otherwise.
@@ -86,6 +87,11 @@ run() {  # <name>
   case "$summary" in *"the game scripts started"*) ;; *) fail "the $1 run did not start the game scripts: $summary" ;; esac
   grep -q "demo: the game servers answered; quitting" "$out/$1.log" ||
     fail "the $1 run did not hear back from the game servers; see $out/$1.log"
+  local line
+  for line in "demo: BagPanel.Awake with BagPanel" "demo: BagPanel registered a click on CloseButton" \
+              "demo: the panel manager opened BagPanel" "StartCreatePanel------>>>>Bag" "demo: BagPanel.Start"; do
+    grep -qF "$line" "$out/$1.log" || fail "the $1 run did not open the Bag panel (no \"$line\"); see $out/$1.log"
+  done
 }
 status_text() {
   case "$1" in
@@ -111,5 +117,5 @@ case "$summary" in
   *"no (content current)"*) ;;
   *) fail "the second run did not find the content current: $summary" ;;
 esac
-echo "demo: passed: the update was applied, the game scripts started and talked to the game servers, and a second run found the content current"
+echo "demo: passed: the update was applied, the game scripts started, opened the Bag panel and talked to the game servers, and a second run found the content current"
 echo "demo: logs in $out/first.log and $out/second.log"

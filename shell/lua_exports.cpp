@@ -10,6 +10,7 @@
 #include "framework/exports.h"
 #include "map/exports.h"
 #include "net/exports.h"
+#include "panels/exports.h"
 #include "platform/exports.h"
 #include "resources/exports.h"
 #include "scripting/exports.h"
@@ -36,6 +37,7 @@ void OpenAllExports(LuaState& L) {
     open_net(L);
     open_resources(L);
     open_audio(L);
+    open_panels(L);
     open_platform(L);
     open_characters(L);
     open_actions(L);

@@ -16,6 +16,8 @@
 #include "net/net_pump.h"
 #include "net/net_work_msg.h"
 #include "net/net_work_panel_ui.h"
+#include "panels/panel_hooks.h"
+#include "panels/panels_setup.h"
 #include "platform/vedie_enum.h"
 #include "platform/vedio_tool.h"
 #include "resources/progress_display.h"
@@ -56,12 +58,19 @@ void ShellSetup::RegisterComponents() {
     RegisterMapComponents();
     RegisterResourceComponents();
     RegisterSoundComponents();
+    RegisterPanelComponents();
     RegisterVideoComponents();
     OpenUpdateDownloads();
     OpenGameManager();
     OpenLoadingStartup();
     NetPump::OpenSteps();
     ResourceProgress::SetReporter(&LoadingUI::UpdataVaule);
+    PanelHooks::SetResetGame(&GameStart::RestGame);
+    PanelHooks::SetShowCancellationLoading([](PanelHooks::Finished finished) {
+        LoadingUI::CreateLoadUICancellation([finished = std::move(finished)](LoadingUI*) {
+            if (finished) finished();
+        });
+    });
     GameManagerHooks::SetCreation([] { (void)NetWorkMsg::Instance(); });
     GameManagerHooks::SetAfterUpdate([] { NetPump::AfterUpdate(); });
     GameManagerHooks::SetDestroy([] { Variv::Net::Client::Instance().Destroy(); });

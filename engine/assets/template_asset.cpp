@@ -27,6 +27,8 @@ GameObject* TemplateAsset::gameObject() {
     AssetScope scope(lookup_);
     GameObject* go = ObjectTemplate::Instantiate(inactive, nullptr, "template asset " + name);
     if (!go) return nullptr;
+    auto active = tmpl_.find("active");
+    go->MarkAsTemplate(active == tmpl_.end() || !active->is_boolean() || active->get<bool>());
     World::Get().DontDestroyOnLoad(go);
     object_ = go;
     return go;

@@ -83,6 +83,11 @@ public:
     bool pendingDestroy() const { return pendingDestroy_; }
     bool keepOnLoad() const { return keepOnLoad_; }
 
+    // A template asset's own object stays inactive so none of its hooks run; this is the active
+    // flag the template itself gives, which copies of the object take (unset for other objects).
+    std::optional<bool> templateActive() const { return templateActive_; }
+    void MarkAsTemplate(bool active) { templateActive_ = active; }
+
 private:
     friend class World;
     friend class Transform;
@@ -95,6 +100,7 @@ private:
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
     bool keepOnLoad_ = false;
+    std::optional<bool> templateActive_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -73,6 +73,15 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// A half-line from `origin` along `direction`.
+struct Ray {
+    Vector3 origin;
+    Vector3 direction{0, 0, 1};
+    constexpr Ray() = default;
+    constexpr Ray(Vector3 o, Vector3 d) : origin(o), direction(d) {}
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 // Axis-aligned box.
 struct Bounds {
     Vector3 center;

@@ -235,6 +235,7 @@ GameObject* ObjectTemplate::Instantiate(const GameObject* original, Transform* p
     if (!original) return nullptr;
     nlohmann::json j = Serialize(original);
     j["name"] = original->name() + "(Clone)";
+    if (auto active = original->templateActive()) j["active"] = *active;
     return Instantiate(j, parent);
 }
 

@@ -27,7 +27,8 @@ public:
     static GameObject* InstantiateText(std::string_view text, std::string_view source, Transform* parent = nullptr);
     // From a built-in resource path.
     static GameObject* InstantiateResource(std::string_view resourcePath, Transform* parent = nullptr);
-    // Deep copy of a live object through its serialised form.
+    // Deep copy of a live object through its serialised form; a template asset's object is copied
+    // active or not as its template says.
     static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
 
     static nlohmann::json Serialize(const GameObject* root);

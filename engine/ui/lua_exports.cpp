@@ -16,6 +16,7 @@
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_root.h"
+#include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_texture.h"
@@ -50,6 +51,7 @@ void OpenEnums(LuaState& L) {
     DescribedEnum<UIRenderQueueMode>(L, "Engine");
     DescribedEnum<UIClipping>(L, "Engine");
     DescribedEnum<UITweenStyle>(L, "Engine");
+    DescribedEnum<UIScrollMovement>(L, "Engine");
     DescribedEnum<Ease>(L, "Engine");
 }
 
@@ -92,6 +94,7 @@ void OpenPanelsAndRoot(LuaState& L) {
     DescribedClass<UICamera>(L, "Engine")
         .method("Raycast", [](const UICamera& c, Vector2 p) { return Ref<GameObject>(c.Raycast(p)); })
         .method("ScreenToWorldPoint", &UICamera::ScreenToWorldPoint)
+        .method("ScreenPointToRay", &UICamera::ScreenPointToRay)
         .method("WorldToScreenPoint", &UICamera::WorldToScreenPoint)
         .staticFunction("FindGuiCamera", [] { return Ref<UICamera>(UICamera::FindGuiCamera()); })
         .staticProperty("hoveredObject", [] { return UICamera::hoveredObject; })
@@ -130,6 +133,11 @@ void OpenEvents(LuaState& L) {
         .method("RemoveOnChange", [](UISlider& s, double id) { return s.onChange.Remove(static_cast<uint64_t>(id)); })
         .method("ClearOnChange", [](UISlider& s) { s.onChange.Clear(); })
         .staticProperty("current", [] { return Ref<UISlider>(UISlider::current()); });
+    DescribedClass<UIScrollView>(L, "Engine")
+        .property("isDragging", &UIScrollView::isDragging)
+        .property("panel", [](const UIScrollView& s) { return Ref<UIPanel>(s.panel()); })
+        .method("Drag", [](UIScrollView& s, float x, float y) { s.Drag({x, y}); });
+    DescribedClass<UIDragScrollView>(L, "Engine");
 }
 
 void OpenTweeners(LuaState& L) {

@@ -47,6 +47,10 @@ Vector2 UICamera::WorldToScreenPoint(Vector3 world) const {
     return {world.x + Screen::width() * 0.5f, world.y + Screen::height() * 0.5f};
 }
 
+Ray UICamera::ScreenPointToRay(Vector2 screen) const {
+    return {ScreenToWorldPoint(screen), transform()->rotation() * Vector3{0, 0, 1}};
+}
+
 GameObject* UICamera::Raycast(Vector2 screen) const {
     Vector3 world = ScreenToWorldPoint(screen);
     UIRoot* r = root();

@@ -43,6 +43,8 @@ public:
     UIRoot* root() const;
     Vector3 ScreenToWorldPoint(Vector2 screen) const;
     Vector2 WorldToScreenPoint(Vector3 world) const;
+    // The ray through a screen point: from its world point along the camera's forward axis.
+    Ray ScreenPointToRay(Vector2 screen) const;
     // The object of the topmost widget with a collider under a screen point, or null.
     GameObject* Raycast(Vector2 screen) const;
 

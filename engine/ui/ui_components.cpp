@@ -20,6 +20,8 @@ void RegisterUIComponents() {
     R::RegisterDescribed<UICamera>();
     R::RegisterDescribed<UIEventListener>();
     R::RegisterDescribed<UISlider>();
+    R::RegisterDescribed<UIScrollView>();
+    R::RegisterDescribed<UIDragScrollView>();
     R::RegisterDescribed<UITweener>();
     R::RegisterDescribed<TweenPosition>();
     R::RegisterDescribed<TweenScale>();

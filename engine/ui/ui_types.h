@@ -12,6 +12,7 @@
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_root.h"
+#include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_texture.h"
@@ -29,6 +30,7 @@ QUENDRA_DESCRIBE_ENUM(UILabelAlignment, "Left", "Center", "Right")
 QUENDRA_DESCRIBE_ENUM(UISpriteType, "Simple", "Sliced", "Tiled", "Filled")
 QUENDRA_DESCRIBE_ENUM(UIFillDirection, "Horizontal", "Vertical", "Radial90", "Radial180", "Radial360")
 QUENDRA_DESCRIBE_ENUM(UISliderDirection, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom")
+QUENDRA_DESCRIBE_ENUM(UIScrollMovement, "Horizontal", "Vertical", "Unrestricted")
 QUENDRA_DESCRIBE_ENUM(UITweenStyle, "Once", "Loop", "PingPong")
 QUENDRA_DESCRIBE_ENUM(Ease, "Linear", "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutCubic", "InOutCubic", "InSine",
                       "OutSine", "InOutSine", "InBack", "OutBack", "OutBounce")
@@ -189,6 +191,24 @@ struct TypeDescription<UISlider> {
         d.field("fillDirection", &UISlider::fillDirection, kTemplatesOnly);
         d.field("numberOfSteps", &UISlider::numberOfSteps);
         d.property("value", &UISlider::value, &UISlider::SetValue);
+    }
+};
+
+template <>
+struct TypeDescription<UIScrollView> {
+    using Base = Component;
+    template <class D>
+    static void Describe(D& d) {
+        d.field("movement", &UIScrollView::movement);
+    }
+};
+
+template <>
+struct TypeDescription<UIDragScrollView> {
+    using Base = Component;
+    template <class D>
+    static void Describe(D& d) {
+        d.field("scrollView", &UIDragScrollView::scrollView);
     }
 };
 

@@ -120,6 +120,11 @@ TEST_F(AssetBundleTest, TemplateAsSceneObjectIsInactiveAndKept) {
     EXPECT_EQ(tmpl->gameObject(), go);
     EXPECT_TRUE(go->GetComponent<SpriteRenderer>());
     EXPECT_EQ(GameObject::Find("UI_MainPanel"), nullptr) << "inactive: not found, no hooks";
+    // Copies are active as the template itself says, not as its kept object is.
+    GameObject* copy = ObjectTemplate::Instantiate(go);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->activeSelf());
+    EXPECT_FALSE(ObjectTemplate::Instantiate(copy)->templateActive()) << "a copy is no template";
     Ref<GameObject> ref(go);
     uiBundle->Unload(true);
     Frames(1);

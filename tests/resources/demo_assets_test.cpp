@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/ui/ui_components.h"
 #include "resources/resource_fixture.h"
 
 namespace quendra::test {
@@ -15,6 +16,7 @@ TEST_F(DemoAssetsTest, DemoPacksAndItsResidentBundlesCharacterAndSoundsLoad) {
     const std::string cmd = std::string(QUENDRA_SOURCE_DIR) + "/scripts/make-demo-assets.sh '" + src.str() + "' >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     Pack();
+    RegisterUIComponents();  // the panels' templates are made of the toolkit's widgets
     AutoResourceManager* mgr = Manager();
     LogCapture log;
     int finished = 0;
@@ -26,6 +28,7 @@ TEST_F(DemoAssetsTest, DemoPacksAndItsResidentBundlesCharacterAndSoundsLoad) {
         EXPECT_FALSE(AutoResourcePool::MemoryResideRes().at(n)->m_AllObj.empty()) << n;
     }
     EXPECT_TRUE(mgr->GetSpine("Hero_Ayla"));
+    EXPECT_TRUE(mgr->GetUIPrefab("Bag")) << "the panel the demo opens";
     EXPECT_TRUE(mgr->GetAudio("Audio_ui", "ui_dan", false));
     EXPECT_NEAR(mgr->GetAudio("audio_bgm", "bgm_main", true)->length(), 2.0f, 1e-3);
     EXPECT_FALSE(log.ContainsPart("is error"));

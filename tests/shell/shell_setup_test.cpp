@@ -14,6 +14,7 @@
 #include "characters/spine_ctrl.h"
 #include "engine/core/application.h"
 #include "engine/core/hand_off.h"
+#include "engine/core/log.h"
 #include "framework/controller.h"
 #include "framework/deploy_settings.h"
 #include "framework/manager_list.h"
@@ -24,6 +25,7 @@
 #include "net/net_work_config.h"
 #include "net/net_work_msg.h"
 #include "net/socket_tcp_client.h"
+#include "panels/panel_hooks.h"
 #include "shell/shell_setup.h"
 #include "update/archive_password.h"
 #include "update/down_load_helper.h"
@@ -250,6 +252,16 @@ TEST_F(ShellSetupTest, CloseLeavesTheSubsystemsStateAtItsDefaults) {
     EXPECT_NE(UnZipManager::UtilPath(), unpackedInto);
     // Nothing of the closed shell is still at work.
     EXPECT_TRUE(test::WaitForIdleWorkers());
+}
+
+TEST_F(ShellSetupTest, ThePanelsGetTheirManagerSlotAndReachTheGameReset) {
+    std::string error;
+    ASSERT_TRUE(ShellSetup::Open({tmp / "app", tmp / "data", ""}, error)) << error;
+    EXPECT_TRUE(ManagerList::Provided("PanelManager"));
+    LogCapture log;
+    PanelHooks::ResetGame();
+    // GameStart.RestGame, which finds no game manager to reset here.
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"palloMult RestGame start ", "gm == null"}));
 }
 
 }  // namespace

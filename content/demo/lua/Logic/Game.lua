@@ -1,7 +1,10 @@
 -- The demo game: once the loading screen's closing animation ends the shell calls Game.OnInitOK.
--- It then talks to the game servers: a TCP connect, one message and its reply, one HTTP request
--- through ZURidozi.act and its reply, and quits.
+-- It then opens its bag panel and talks to the game servers: a TCP connect, one message and its
+-- reply, one HTTP request through ZURidozi.act and its reply, and quits.
 Game = {}
+
+require "Logic.StepGuidCtrl"
+require "Logic.BagPanel"
 
 Game.contentVersion = "1"
 Game.HELLO = 1001       -- sent over the socket
@@ -19,6 +22,9 @@ function Game.Quit(reason)
     log(reason)
     Quendra.SocketManager.Stop()
     coroutine.start(function()
+        -- The bag panel is two frames in the making; let it start before leaving.
+        local deadline = Engine.Time.realtimeSinceStartup + 5
+        while not Game.bagStarted and Engine.Time.realtimeSinceStartup < deadline do coroutine.step(1) end
         coroutine.step(2)
         Engine.Application.Quit()
     end)
@@ -26,6 +32,10 @@ end
 
 function Game.OnInitOK()
     log("Game.OnInitOK ran with content version " .. Game.contentVersion)
+    log("opening the Bag panel")
+    Quendra.LuaHelper.GetPanelManager():CreatePanel("Bag", function(go)
+        log("the panel manager opened " .. go.name)
+    end)
     local N = Quendra.NetWorkConfig
     local ip, port = N.serverSocket_urls[1], N.serverSocket_ports[1]
     log("connecting to the TCP game server " .. ip .. ":" .. port)
