@@ -2,45 +2,83 @@
 #include "net/http_temp.h"
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
+#include <map>
 
+#include "engine/core/hand_off.h"
+#include "framework/shell_context.h"
 #include "net/net_work_config.h"
 #include "net/net_work_helper.h"
 
 namespace quendra {
 namespace {
 
-// Main thread only: posts are made and harvested there.
-std::deque<std::shared_ptr<WebRequest>>& Posts() {
-    static std::deque<std::shared_ptr<WebRequest>> posts;
-    return posts;
+// Main thread only. A post's outcome travels from the loader thread through HandOff::Post, so
+// no string is shared between threads.
+struct LoginPostState {
+    std::map<std::uint64_t, std::shared_ptr<WebRequest>> inFlight;  // by post number
+    std::deque<HttpTemp::LoginReply> replies;
+    std::uint64_t lastId = 0;
+    void Reset() {
+        for (auto& [id, r] : inFlight) r->Abort();
+        inFlight.clear();
+        replies.clear();
+    }
+};
+LoginPostState& Posts() { return ShellContext::State<LoginPostState>(); }
+
+// Main thread, at the start of the frame after the post ended.
+void Finished(std::uint64_t id, WebStatus status, const std::string& error, std::string text) {
+    auto& posts = Posts();
+    // A post forgotten by a reset meanwhile has no outcome (numbers are never reused).
+    if (posts.inFlight.erase(id) == 0) return;
+    if (status != WebStatus::Success) {
+        LogWebFailure(status, error);
+        posts.replies.push_back({false, {}});
+        return;
+    }
+    posts.replies.push_back({true, std::move(text)});
 }
 
 }  // namespace
 
 void HttpTemp::PostSend(const std::string& url, const std::string& jsonStr) {
     WebRequestOptions options;
+    options.method = "POST";
+    options.body = jsonStr;
+    options.contentType = "application/x-www-form-urlencoded";
     options.timeoutMs = kPostTimeoutMs;
     options.keepAlive = false;
-    Posts().push_back(WebRequest::Post(url, jsonStr, "application/x-www-form-urlencoded", options));
-}
-
-std::optional<std::string> HttpTemp::TakeLoginResult() {
+    options.webOnly = true;
+    options.maxReplyBytes = kMaxLoginReply;
     auto& posts = Posts();
-    while (!posts.empty() && posts.front()->isDone()) {
-        auto request = std::move(posts.front());
-        posts.pop_front();
-        if (!request->ok()) {
-            LogWebFailure(*request);
-            continue;
-        }
-        // An empty reply means nothing is waiting, exactly as an empty pending result does.
-        if (!request->text().empty()) return request->text();
-    }
-    return std::nullopt;
+    const std::uint64_t id = ++posts.lastId;
+    // The loader's thread alone touches the body until onDone, which runs last and moves it
+    // into the function the hand-off carries to the main thread.
+    auto body = std::make_shared<std::string>();
+    WebStreamSink sink;
+    sink.onData = [body](std::string_view bytes) {
+        body->append(bytes);
+        return true;
+    };
+    sink.onDone = [body, id](WebStatus status, long, const std::string& error) {
+        HandOff::Post([id, status, error, text = std::move(*body)]() mutable {
+            Finished(id, status, error, std::move(text));
+        });
+    };
+    posts.inFlight[id] = WebRequest::Stream(url, std::move(options), std::move(sink));
 }
 
-bool HttpTemp::HasPendingPosts() { return !Posts().empty(); }
+std::optional<HttpTemp::LoginReply> HttpTemp::TakeLoginReply() {
+    auto& replies = Posts().replies;
+    if (replies.empty()) return std::nullopt;
+    LoginReply r = std::move(replies.front());
+    replies.pop_front();
+    return r;
+}
+
+bool HttpTemp::HasPendingPosts() { return !Posts().inFlight.empty() || !Posts().replies.empty(); }
 
 std::optional<ByteBuffer> HttpTemp::SendFight(const std::string& url, std::string& error) {
     WebRequestOptions options;
@@ -63,9 +101,6 @@ std::optional<ByteBuffer> HttpTemp::SendFight(const std::string& url, std::strin
     return ByteBuffer(std::string_view(request->text()));
 }
 
-void HttpTemp::ResetForTests() {
-    for (auto& r : Posts()) r->Abort();
-    Posts().clear();
-}
+void HttpTemp::ResetForTests() { Posts().Reset(); }
 
 }  // namespace quendra
