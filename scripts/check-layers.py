@@ -23,7 +23,7 @@ ALLOWED = {
     "net": HOST,
     "resources": HOST,
     "audio": HOST | {"resources"},
-    "platform": HOST,
+    "platform": HOST | {"net"},
     "characters": HOST | {"resources"},
     "actions": HOST,
     "battle": HOST | {"resources", "characters", "actions"},

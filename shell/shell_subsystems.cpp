@@ -14,6 +14,7 @@
 #include "net/net_pump.h"
 #include "net/net_work_msg.h"
 #include "net/net_work_panel_ui.h"
+#include "platform/platform_components.h"
 #include "platform/vedie_enum.h"
 #include "platform/vedio_tool.h"
 #include "resources/progress_display.h"
@@ -53,6 +54,7 @@ void ShellSetup::RegisterComponents() {
     RegisterResourceComponents();
     RegisterSoundComponents();
     RegisterVideoComponents();
+    RegisterPlatformComponents();
     OpenUpdateDownloads();
     OpenGameManager();
     OpenLoadingStartup();
