@@ -44,7 +44,11 @@ int RunPlayer(const PlayerOptions& o) {
             break;
         }
         for (const auto& m : o.messages)
-            if (m.frame == loop.frame()) HostBridge::DeliverMessage(m.method, m.arg);
+            if (m.frame == loop.frame()) {
+                // The argument is not logged: a login message carries the account's tokens.
+                Log::Info("player: host message " + m.method + " at frame " + std::to_string(m.frame));
+                HostBridge::DeliverMessage(m.method, m.arg);
+            }
         world.Tick(loop.NextDelta());
         if (Settings::Dirty()) (void)Settings::Save();
         LoadingDisplay::Shared().Frame();

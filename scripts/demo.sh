@@ -2,7 +2,9 @@
 # The main job: builds the player, the packer and the development servers, makes demo content
 # version 1 (the package) and version 2 (an update tree), starts quendra-devserver on loopback and
 # boots the demo game on a fresh data folder: start-up sequence, extraction, the update (a quick
-# pack, or file by file with --full), the Lua start, the main scene, until "Game"."OnInitOK".
+# pack, or file by file with --full), the Lua start, the main scene, until "Game"."OnInitOK"; then
+# the game servers' replies and an SDK login: the host's "LoginBack" (sent with --message) verified
+# by the development login server, reaching "SDKInterface"."OnLoginSuccess".
 # A second run on the same data folder finds the content current.
 #   scripts/demo.sh [--full]
 # Exit status: 0 when both runs did what they are for; 1 with the reason on standard error otherwise.
@@ -75,17 +77,28 @@ JSON
 "$bin/quendra-pack" package --data "$out/v1" --builtin "$out/builtin" --out "$out/demo.apk"
 sed "s#http://127.0.0.1:6060/#${base}#; s#http://127.0.0.1:6061/#${base}#" content/demo/host.json > "$out/host.json"
 
+# The SDK's answer to the demo's login, as the host would send it: well after the scripts have
+# started (about 700 frames with --fast), for the account the login server knows.
+token="demo-token-$RANDOM$RANDOM"
+login="3000:LoginBack:{\"uid\":\"1001\",\"username\":\"demo\",\"access_token\":\"$token\",\"platformId\":\"1\",\"channelId\":\"demo\",\"channelUid\":\"c1001\",\"pushRegisterId\":\"demo-push-id\"}"
+
 # Each run must show in its summary what it is for; a run that merely exits 0 proves nothing.
 run() {  # <name>
   local status=0
   "$bin/quendra" run --app "$out/demo.apk" --data "$out/data" --host "$out/host.json" --fast --timeout 120 --quit-on-failure \
-    --auto-retry 2 --log "$out/$1.log" | tee "$out/$1.out" || status=$?
+    --auto-retry 2 --message "$login" --log "$out/$1.log" | tee "$out/$1.out" || status=$?
   [ "$status" = 0 ] || fail "the $1 run exited $status ($(status_text "$status")); see $out/$1.log"
   summary=$(grep '^summary: ' "$out/$1.out" | tail -n 1)
   [ -n "$summary" ] || fail "the $1 run printed no summary; see $out/$1.log"
   case "$summary" in *"the game scripts started"*) ;; *) fail "the $1 run did not start the game scripts: $summary" ;; esac
   grep -q "demo: the game servers answered; quitting" "$out/$1.log" ||
     fail "the $1 run did not hear back from the game servers; see $out/$1.log"
+  grep -q "host call SDKHelper.OpenLoginUI()" "$out/$1.log" || fail "the $1 run did not open the SDK login; see $out/$1.log"
+  grep -q "palloMult 登陆服返回 result = 0" "$out/$1.log" ||
+    fail "the $1 run's SDK login was not verified by the login server; see $out/$1.log"
+  grep -q "demo: SDK login verified by the login server: OnLoginSuccess" "$out/$1.log" ||
+    fail "the $1 run's SDK login did not reach OnLoginSuccess; see $out/$1.log"
+  if grep -q "$token" "$out/$1.log" "$out/$1.out"; then fail "the $1 run logged the account's token"; fi
 }
 status_text() {
   case "$1" in
@@ -111,5 +124,5 @@ case "$summary" in
   *"no (content current)"*) ;;
   *) fail "the second run did not find the content current: $summary" ;;
 esac
-echo "demo: passed: the update was applied, the game scripts started and talked to the game servers, and a second run found the content current"
+echo "demo: passed: the update was applied, the game scripts started, talked to the game servers and had an SDK login verified, and a second run found the content current"
 echo "demo: logs in $out/first.log and $out/second.log"
