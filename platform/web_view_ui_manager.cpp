@@ -100,9 +100,10 @@ void WebViewUIManager::OnDestroy() {
     if (WebViewComponent* v = _webView.Get()) {
         v->Hide(false, WebViewComponent::Edge::None, kShowSeconds);
         v->CleanCache();
-        World::Get().Destroy(v);
+        // Before the destroy, which may take effect at once (outside a frame).
         Unsubscribe(*v);
         _webView = nullptr;
+        World::Get().Destroy(v);
     } else if (WebViewComponent* s = subscribed_.Get()) {
         Unsubscribe(*s);
     }

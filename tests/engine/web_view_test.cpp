@@ -145,10 +145,10 @@ TEST_F(WebViewTest, ClosingAsksTheHandlersAndDestroysTheView) {
     view->onShouldClose.Remove(id);
     view->onShouldClose.Add([&](WebViewComponent&) { return false; });
     view->onShouldClose.Add([&](WebViewComponent&) { return true; });
-    view->Show(false, WebViewComponent::Edge::None, 0);
+    Ref<WebViewComponent> ref(view);
     EXPECT_TRUE(view->RequestClose());
-    EXPECT_FALSE(view->visible());
     Frames(1);
+    EXPECT_EQ(ref.Get(), nullptr);
     EXPECT_EQ(go->GetComponent<WebViewComponent>(), nullptr);
 }
 
