@@ -43,12 +43,7 @@ int RunPlayer(const PlayerOptions& o) {
             budgetSpent = true;
             break;
         }
-        for (const auto& m : o.messages)
-            if (m.frame == loop.frame()) {
-                // The argument is not logged: a login message carries the account's tokens.
-                Log::Info("player: host message " + m.method + " at frame " + std::to_string(m.frame));
-                HostBridge::DeliverMessage(m.method, m.arg);
-            }
+        DeliverHostMessages(o.messages, loop.frame());
         world.Tick(loop.NextDelta());
         if (Settings::Dirty()) (void)Settings::Save();
         LoadingDisplay::Shared().Frame();
