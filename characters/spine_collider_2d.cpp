@@ -15,15 +15,6 @@ float Unscale(float v, float s) { return std::fabs(s) < 1e-12f ? 0.0f : v / s; }
 
 }  // namespace
 
-void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {
-    if (index >= 0 && index < pathCount()) paths_[static_cast<size_t>(index)] = std::move(points);
-}
-
-std::vector<Vector2> PolygonCollider2D::GetPath(int index) const {
-    if (index < 0 || index >= pathCount()) return {};
-    return paths_[static_cast<size_t>(index)];
-}
-
 void SpineCollider2D::Awake() {
     m_Trans = transform();
     m_Data = gameObject()->GetComponent<MeshRenderer>();

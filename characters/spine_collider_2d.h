@@ -1,5 +1,5 @@
 // SpineCollider2D: keeps a 2D polygon collider on the rendered bounds of the skeleton, for touch
-// and hit tests; PolygonCollider2D is the minimal collider it fills.
+// and hit tests.
 #pragma once
 
 #include <vector>
@@ -7,25 +7,12 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/physics/physics_2d.h"
 
 namespace quendra {
 
 class MeshRenderer;
 class Transform;
-
-class PolygonCollider2D : public Component {
-    QUENDRA_COMPONENT(PolygonCollider2D)
-public:
-    Vector2 offset;
-    int pathCount() const { return static_cast<int>(paths_.size()); }
-    void SetPathCount(int n) { paths_.resize(n < 0 ? 0 : static_cast<size_t>(n)); }
-    // Out-of-range indices are ignored / read empty.
-    void SetPath(int index, std::vector<Vector2> points);
-    std::vector<Vector2> GetPath(int index) const;
-
-private:
-    std::vector<std::vector<Vector2>> paths_;
-};
 
 class SpineCollider2D : public Component {
     QUENDRA_COMPONENT(SpineCollider2D)

@@ -9,6 +9,7 @@
 #include "engine/core/type_description.h"
 #include "engine/lua/lua_value.h"
 #include "engine/skeleton/skeleton_ctrl.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 
@@ -20,7 +21,10 @@ class SpineCtrl : public SkeletonCtrl {
     QUENDRA_COMPONENT(SpineCtrl)
 public:
     // Refresh interval in frames, at least 1.
-    static inline int IntervalFrame = 1;
+    struct ThrottleState {
+        int IntervalFrame = 1;
+    };
+    static inline int& IntervalFrame = ShellContext::State<ThrottleState>().IntervalFrame;
 
     const std::string mCallClass = "BattleManager";
     const std::string mFunName = "HandleEvent";

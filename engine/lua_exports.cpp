@@ -196,6 +196,7 @@ void open_engine(LuaState& L) {
     OpenObjects(L);
     OpenStatics(L);
     open_engine_ui(L);
+    open_engine_pointer_input(L);
 }
 
 }  // namespace quendra

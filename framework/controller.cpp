@@ -8,11 +8,6 @@ namespace {
 thread_local int tDispatchDepth = 0;
 }
 
-Controller& Controller::Instance() {
-    static Controller* instance = new Controller();
-    return *instance;
-}
-
 void Controller::RegisterCommand(const std::string& name, CommandFactory factory) {
     std::lock_guard lock(m_syncRoot);
     m_commandMap[name] = std::move(factory);
@@ -80,7 +75,7 @@ void Controller::ExecuteCommand(const Message& message) {
     --tDispatchDepth;
 }
 
-void Controller::ClearForTests() {
+void Controller::Reset() {
     std::lock_guard lock(m_syncRoot);
     m_commandMap.clear();
     m_viewCmdMap.clear();

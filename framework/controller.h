@@ -1,6 +1,6 @@
 // The command dispatcher: notification name -> command type, listener -> names it listens to.
 // Any thread may send; the maps are guarded by one lock, commands and listeners run after it
-// is released.
+// is released. The dispatcher is a state of the shell context.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/message.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 
@@ -19,7 +20,7 @@ class Controller {
 public:
     using CommandFactory = std::function<std::unique_ptr<ControllerCommand>()>;
 
-    static Controller& Instance();
+    static Controller& Instance() { return ShellContext::State<Controller>(); }
 
     void RegisterCommand(const std::string& name, CommandFactory factory);
     template <class T>
@@ -35,7 +36,8 @@ public:
     void RemoveView(IView* view);
 
     void ExecuteCommand(const Message& message);
-    void ClearForTests();
+    // The shell context's reset: forgets every command and listener.
+    void Reset();
 
 private:
     std::mutex m_syncRoot;

@@ -2,6 +2,7 @@
 #include "framework/deploy_settings.h"
 
 #include "engine/core/log.h"
+#include "framework/shell_context.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
@@ -48,15 +49,18 @@ std::optional<std::string> ReadText(const nlohmann::json& value, const char* nam
     return std::nullopt;
 }
 
+// In the shell context; any thread reads it.
 struct CurrentSlot {
     std::mutex mutex;
     std::shared_ptr<const DeploySettings> settings = std::make_shared<const DeploySettings>();
+    void Reset() {
+        auto next = std::make_shared<const DeploySettings>();
+        std::lock_guard lock(mutex);
+        settings = std::move(next);
+    }
 };
 
-CurrentSlot& Slot() {
-    static CurrentSlot slot;
-    return slot;
-}
+CurrentSlot& Slot() { return ShellContext::State<CurrentSlot>(); }
 
 void AppendLength(std::string& out, std::size_t length) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((length >> (8 * i)) & 0xFF));
@@ -175,11 +179,6 @@ bool DeploySettings::SetCurrent(DeploySettings settings) {
     return true;
 }
 
-void DeploySettings::ResetCurrent() {
-    auto next = std::make_shared<const DeploySettings>();
-    auto& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    slot.settings = std::move(next);
-}
+void DeploySettings::ResetCurrent() { Slot().Reset(); }
 
 }  // namespace quendra

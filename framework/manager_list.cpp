@@ -5,17 +5,19 @@
 
 #include "engine/core/log.h"
 #include "framework/object_pool_manager.h"
+#include "framework/shell_context.h"
 #include "framework/timer_manager.h"
 
 namespace quendra {
 namespace {
-std::map<std::string, ManagerList::Adder>& Adders() {
-    static auto* m = new std::map<std::string, ManagerList::Adder>{
+// In the shell context: the framework's own two, then what the subsystems provide at set-up.
+struct AddersState {
+    std::map<std::string, ManagerList::Adder> adders{
         {"TimeManager", [](AppFacade& f) { f.AddManager<TimerManager>("TimeManager"); }},
         {"ObjectPoolManager", [](AppFacade& f) { f.AddManager<ObjectPoolManager>("ObjectPoolManager"); }},
     };
-    return *m;
-}
+};
+std::map<std::string, ManagerList::Adder>& Adders() { return ShellContext::State<AddersState>().adders; }
 }  // namespace
 
 void ManagerList::Provide(const std::string& name, Adder adder) {

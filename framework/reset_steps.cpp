@@ -4,22 +4,21 @@
 #include <map>
 #include <string>
 
+#include "framework/shell_context.h"
+
 namespace quendra {
 namespace {
 template <class F>
 using Steps = std::map<int, std::pair<std::string, F>>;
-Steps<std::function<void()>>& Before() {
-    static Steps<std::function<void()>> s;
-    return s;
-}
-Steps<std::function<void()>>& After() {
-    static Steps<std::function<void()>> s;
-    return s;
-}
-Steps<std::function<void(bool)>>& Pause() {
-    static Steps<std::function<void(bool)>> s;
-    return s;
-}
+// In the shell context: the subsystems add their steps again at every set-up.
+struct StepsState {
+    Steps<std::function<void()>> before, after;
+    Steps<std::function<void(bool)>> pause;
+};
+StepsState& S() { return ShellContext::State<StepsState>(); }
+Steps<std::function<void()>>& Before() { return S().before; }
+Steps<std::function<void()>>& After() { return S().after; }
+Steps<std::function<void(bool)>>& Pause() { return S().pause; }
 }  // namespace
 
 // A step added again under the same order replaces the earlier one (opening twice is harmless).
@@ -40,11 +39,6 @@ void ResetSteps::RunAfterRegistryReset() {
 }
 void ResetSteps::RunPause(bool paused) {
     for (auto& [order, step] : Pause()) step.second(paused);
-}
-void ResetSteps::ClearForTests() {
-    Before().clear();
-    After().clear();
-    Pause().clear();
 }
 
 }  // namespace quendra

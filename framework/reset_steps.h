@@ -20,7 +20,6 @@ public:
     static void RunBeforeDestroy();
     static void RunAfterRegistryReset();
     static void RunPause(bool paused);
-    static void ClearForTests();
 };
 
 }  // namespace quendra

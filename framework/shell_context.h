@@ -36,7 +36,8 @@ private:
 
     template <class T>
     static T& Register() {
-        auto storage = std::make_shared<T>();
+        // Not make_shared: a class may keep its constructor private and befriend ShellContext.
+        std::shared_ptr<T> storage(new T());
         T* raw = storage.get();
         if constexpr (requires(T& t) { t.Reset(); })
             Add({std::move(storage), [raw] { raw->Reset(); }});

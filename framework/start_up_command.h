@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/message.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 
@@ -15,7 +16,10 @@ public:
     static void SetCommands(CommandRegistration registration) { commands_ = registration; }
 
 private:
-    static inline CommandRegistration commands_ = nullptr;
+    struct CommandsState {
+        CommandRegistration registration = nullptr;
+    };
+    static inline CommandRegistration& commands_ = ShellContext::State<CommandsState>().registration;
 };
 
 }  // namespace quendra

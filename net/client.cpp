@@ -8,11 +8,6 @@
 
 namespace quendra::Variv::Net {
 
-Client& Client::Instance() {
-    static Client* instance = new Client();
-    return *instance;
-}
-
 void Client::Init() {
     m_delaySimulateList.clear();
     m_needDeleteList.clear();
@@ -83,7 +78,7 @@ void Client::AddPacket(Protocol::Packet packet) {
     if (m_socketClient) m_socketClient->AddPacket(std::move(packet));
 }
 
-void Client::ResetForTests() {
+void Client::Reset() {
     Close();
     Init();
     m_ConnectCmd = 8000;

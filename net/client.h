@@ -1,5 +1,6 @@
 // Client: the scripts' one game-server connection. Sends are deferred to the end of the frame;
 // the current TCP client is replaced on every connect and dropped on close. Main thread only.
+// The session is a state of the shell context: its reset drops the connection and the sends.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/shell_context.h"
 #include "net/delay_simulate.h"
 #include "net/packet.h"
 #include "net/socket_client_cs.h"
@@ -18,8 +20,8 @@ class Client {
 public:
     using DelaySimulate = Net::DelaySimulate;
 
-    // Made on first use, never destroyed (connections must not close during process exit).
-    static Client& Instance();
+    // The shell context's session (never destroyed: connections must not close during process exit).
+    static Client& Instance() { return ShellContext::State<Client>(); }
 
     // Empties the deferred sends.
     void Init();
@@ -49,10 +51,12 @@ public:
 
     std::size_t DeferredSends() const { return m_delaySimulateList.size(); }
     SocketImpl::SocketClient_CS* socketClient() const { return m_socketClient.get(); }
-    // Drops the connection and the deferred sends and restores the first-use state (tests).
-    void ResetForTests();
+    // The shell context's reset: drops the connection and the deferred sends, restores the
+    // first-use state.
+    void Reset();
 
 private:
+    friend class quendra::ShellContext;
     Client() = default;
 
     // Shared so that a script closing the connection from inside its delivery leaves the object alive

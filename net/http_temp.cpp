@@ -3,8 +3,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
-#include <map>
 
 #include "engine/core/hand_off.h"
 #include "framework/shell_context.h"
@@ -14,24 +12,12 @@
 namespace quendra {
 namespace {
 
-// Main thread only. A post's outcome travels from the loader thread through HandOff::Post, so
-// no string is shared between threads.
-struct LoginPostState {
-    std::map<std::uint64_t, std::shared_ptr<WebRequest>> inFlight;  // by post number
-    std::deque<HttpTemp::LoginReply> replies;
-    std::uint64_t lastId = 0;
-    void Reset() {
-        for (auto& [id, r] : inFlight) r->Abort();
-        inFlight.clear();
-        replies.clear();
-    }
-};
-LoginPostState& Posts() { return ShellContext::State<LoginPostState>(); }
+HttpTemp::PostsState& Posts() { return ShellContext::State<HttpTemp::PostsState>(); }
 
 // Main thread, at the start of the frame after the post ended.
 void Finished(std::uint64_t id, WebStatus status, const std::string& error, std::string text) {
     auto& posts = Posts();
-    // A post forgotten by a reset meanwhile has no outcome (numbers are never reused).
+    // A post forgotten by a reset meanwhile has no outcome.
     if (posts.inFlight.erase(id) == 0) return;
     if (status != WebStatus::Success) {
         LogWebFailure(status, error);
@@ -101,6 +87,10 @@ std::optional<ByteBuffer> HttpTemp::SendFight(const std::string& url, std::strin
     return ByteBuffer(std::string_view(request->text()));
 }
 
-void HttpTemp::ResetForTests() { Posts().Reset(); }
+void HttpTemp::PostsState::Reset() {
+    for (auto& [id, r] : inFlight) r->Abort();
+    inFlight.clear();
+    replies.clear();
+}
 
 }  // namespace quendra

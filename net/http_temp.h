@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,8 +41,15 @@ struct HttpTemp {
     // reader. Nullopt with `error` set when it fails (the script binding raises it).
     [[nodiscard]] static std::optional<ByteBuffer> SendFight(const std::string& url, std::string& error);
 
-    // Aborts and forgets posts in flight (game reset, tests).
-    static void ResetForTests();
+    // The posts in flight and the outcomes handed over (main thread only: an outcome travels
+    // from the loader's thread through HandOff::Post, so no string is shared between threads).
+    // The shell context's reset aborts and forgets them; post numbers are never reused.
+    struct PostsState {
+        std::map<std::uint64_t, std::shared_ptr<WebRequest>> inFlight;  // by post number
+        std::deque<LoginReply> replies;
+        std::uint64_t lastId = 0;
+        void Reset();
+    };
 };
 
 }  // namespace quendra

@@ -10,6 +10,7 @@
 
 #include "engine/core/hand_off.h"
 #include "engine/core/log.h"
+#include "framework/shell_context.h"
 #include "net/net_work_panel_ui.h"
 
 namespace quendra::SocketBase {
@@ -17,12 +18,26 @@ namespace {
 
 using asio::ip::tcp;
 
-std::atomic<std::size_t> gMaxBodySize{SocketImpl::CodeFactory::kDefaultMaxBodySize};
-std::atomic<std::size_t> gReceivePackets{SocketTcpClient::kDefaultReceiveLimits.packets};
-std::atomic<std::size_t> gReceiveBytes{SocketTcpClient::kDefaultReceiveLimits.bytes};
-std::atomic<std::size_t> gSendCount{SocketTcpClient::kDefaultSendLimits.packets};
-std::atomic<std::size_t> gSendBytes{SocketTcpClient::kDefaultSendLimits.bytes};
-std::atomic<std::int64_t> gSendTimeoutMs{SocketTcpClient::kDefaultSendTimeout.count()};
+// The limits every new connection copies, in the shell context (read on the socket thread too).
+struct LimitsState {
+    std::atomic<std::size_t> maxBodySize{SocketImpl::CodeFactory::kDefaultMaxBodySize};
+    std::atomic<std::size_t> receivePackets{SocketTcpClient::kDefaultReceiveLimits.packets};
+    std::atomic<std::size_t> receiveBytes{SocketTcpClient::kDefaultReceiveLimits.bytes};
+    std::atomic<std::size_t> sendCount{SocketTcpClient::kDefaultSendLimits.packets};
+    std::atomic<std::size_t> sendBytes{SocketTcpClient::kDefaultSendLimits.bytes};
+    std::atomic<std::int64_t> sendTimeoutMs{SocketTcpClient::kDefaultSendTimeout.count()};
+    void Reset() {
+        const LimitsState defaults;
+        maxBodySize = defaults.maxBodySize.load();
+        receivePackets = defaults.receivePackets.load();
+        receiveBytes = defaults.receiveBytes.load();
+        sendCount = defaults.sendCount.load();
+        sendBytes = defaults.sendBytes.load();
+        sendTimeoutMs = defaults.sendTimeoutMs.load();
+    }
+};
+
+LimitsState& Limits() { return ShellContext::State<LimitsState>(); }
 
 constexpr std::size_t kHeaderSize = SocketImpl::CodeFactory::kHeaderSize;
 
@@ -121,9 +136,10 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
           resolver(io),
           sendTimer(io),
           ReceiveBuffer(m_bufferSize),
-          receiveLimits{std::max<std::size_t>(gReceivePackets, 1), std::max<std::size_t>(gReceiveBytes, 1)},
-          sendLimits{gSendCount, gSendBytes},
-          sendTimeout(gSendTimeoutMs) {}
+          receiveLimits{std::max<std::size_t>(Limits().receivePackets, 1),
+                        std::max<std::size_t>(Limits().receiveBytes, 1)},
+          sendLimits{Limits().sendCount, Limits().sendBytes},
+          sendTimeout(Limits().sendTimeoutMs) {}
 
     asio::io_context& io;
     tcp::resolver resolver;
@@ -466,17 +482,17 @@ SocketTcpClient::SocketTcpClient(AddressFamily, SocketType, ProtocolType) : core
 
 SocketTcpClient::~SocketTcpClient() { CloseSocket(); }
 
-void SocketTcpClient::SetMaxBodySize(std::size_t bytes) { gMaxBodySize = bytes; }
+void SocketTcpClient::SetMaxBodySize(std::size_t bytes) { Limits().maxBodySize = bytes; }
 void SocketTcpClient::SetReceiveQueueLimits(QueueLimits limits) {
-    gReceivePackets = limits.packets;
-    gReceiveBytes = limits.bytes;
+    Limits().receivePackets = limits.packets;
+    Limits().receiveBytes = limits.bytes;
 }
 void SocketTcpClient::SetSendQueueLimits(QueueLimits limits) {
-    gSendCount = limits.packets;
-    gSendBytes = limits.bytes;
+    Limits().sendCount = limits.packets;
+    Limits().sendBytes = limits.bytes;
 }
-void SocketTcpClient::SetSendTimeout(std::chrono::milliseconds timeout) { gSendTimeoutMs = timeout.count(); }
-std::size_t SocketTcpClient::MaxBodySize() { return gMaxBodySize; }
+void SocketTcpClient::SetSendTimeout(std::chrono::milliseconds timeout) { Limits().sendTimeoutMs = timeout.count(); }
+std::size_t SocketTcpClient::MaxBodySize() { return Limits().maxBodySize; }
 
 bool SocketTcpClient::StartConnect(const std::string& host, std::uint16_t port, bool resolve, ConnectCallBack callback,
                                    std::string& error) {

@@ -19,10 +19,8 @@
 namespace quendra::SDK {
 namespace {
 
-SDKPanelHooks& Hooks() {
-    static SDKPanelHooks hooks;
-    return hooks;
-}
+// In the shell context: the shell installs them at every set-up.
+SDKPanelHooks& Hooks() { return ShellContext::State<SDKPanelHooks>(); }
 
 void CallScript(const char* func, const std::string& text) {
     (void)Util::CallMethod(SDKManager::kScriptModule, func, text);

@@ -15,8 +15,8 @@
 
 namespace quendra::SDK {
 
-// What the bridge needs of the panel manager; the shell connects it (unset: no panel is being
-// created, and no reset is requested).
+// What the bridge needs of the panel manager; the shell connects it at every set-up (unset: no
+// panel is being created, and no reset is requested).
 struct SDKPanelHooks {
     std::function<int()> openCnt;               // panels being created
     std::function<void(bool isHD)> willResetGame;  // a game reset on the next frame

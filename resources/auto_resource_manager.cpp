@@ -104,12 +104,6 @@ Routine AutoResourceManager::UISpineRoutine(AutoResourceDataPtr ard, std::string
     m_Pool->SubSpineStruct(name);
 }
 
-void AutoResourceManager::Release(BundleSet& set) {
-    BundleSet copy;
-    copy.swap(set);
-    for (auto& [name, data] : copy) data->UnLoadBundle(true);
-}
-
 void AutoResourceManager::ClearFight() {
     mIsFighting = false;
     auto& cache = m_Pool->CacheMemoryResideRes();
@@ -127,14 +121,14 @@ void AutoResourceManager::ClearFight() {
 
 void AutoResourceManager::ClearScene() {
     mIsFighting = false;
-    Release(m_Pool->CacheMemoryResideRes());
+    AutoResourcePool::Unload(m_Pool->CacheMemoryResideRes());
     Util::ClearMemory();
 }
 
 void AutoResourceManager::ClearAllRes() {
     mIsFighting = false;
-    Release(m_Pool->CacheMemoryResideRes());
-    Release(AutoResourcePool::MemoryResideRes());
+    AutoResourcePool::Unload(m_Pool->CacheMemoryResideRes());
+    AutoResourcePool::Unload(AutoResourcePool::MemoryResideRes());
     Util::ClearMemory();
 }
 

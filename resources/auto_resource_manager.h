@@ -100,7 +100,6 @@ private:
     Routine BundleFileRoutine(std::string path, BundleCallback callback);
     Routine UISpineRoutine(AutoResourceDataPtr ard, std::string name, std::string sdName, SpineCallback func,
                            bool isHomeHero);
-    void Release(BundleSet& set);
 
     std::unique_ptr<AutoResourcePool> m_Pool;
     bool mIsFighting = false;

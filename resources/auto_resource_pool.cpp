@@ -13,6 +13,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
 #include "engine/ui/ui_font.h"
+#include "framework/shell_context.h"
 #include "framework/util.h"
 #include "resources/auto_resource_const.h"
 #include "resources/auto_resource_manager.h"
@@ -21,15 +22,21 @@ namespace quendra {
 
 AutoResourcePool::AutoResourcePool(AutoResourceManager* mgr) : m_Mgr(mgr) {}
 
-BundleSet& AutoResourcePool::MemoryResideRes() {
-    // Never destroyed: bundles must not be torn down after the engine during process exit.
-    static BundleSet* set = new BundleSet();
-    return *set;
-}
+namespace {
+// In the shell context (never destroyed: bundles must not be torn down after the engine during
+// process exit); its reset unloads them.
+struct ResidentState {
+    BundleSet set;
+    void Reset() { AutoResourcePool::Unload(set); }
+};
+}  // namespace
 
-void AutoResourcePool::ClearResidentForTests() {
+BundleSet& AutoResourcePool::MemoryResideRes() { return ShellContext::State<ResidentState>().set; }
+
+void AutoResourcePool::Unload(BundleSet& set) {
+    // Swapped out first: an unload may look the bundle up again.
     BundleSet copy;
-    copy.swap(MemoryResideRes());
+    copy.swap(set);
     for (auto& [name, data] : copy) data->UnLoadBundle(true);
 }
 

@@ -43,8 +43,11 @@ public:
 
     explicit AutoResourcePool(AutoResourceManager* mgr = nullptr);
 
-    // The live sets. The resident one is shared by every pool.
+    // The live sets. The resident one is shared by every pool (a state of the shell context,
+    // whose reset unloads it).
     static BundleSet& MemoryResideRes();
+    // Unloads and forgets every bundle of `set`.
+    static void Unload(BundleSet& set);
     BundleSet& CacheMemoryResideRes() { return m_CacheMemoryResideRes; }
     std::set<std::string>& FightCacheSet() { return m_FightCacheSet; }
 
@@ -108,9 +111,6 @@ public:
     std::optional<std::string> LoadingChainTo(const std::string& lowerName) const;
     void MarkCycle() { m_CycleFound = true; }
     bool CycleFound() const { return m_CycleFound; }
-
-    // Unloads and forgets every resident bundle (tests; the full clear uses the set itself).
-    static void ClearResidentForTests();
 
     int mAutoReleaseTime = 300;
     int mAutoCurTime = 0;

@@ -3,16 +3,22 @@
 
 #include <atomic>
 
+#include "framework/shell_context.h"
+
 namespace quendra {
 namespace {
-// Wiring set once by the shell, not state: a game reset keeps it.
-std::atomic<ResourceProgress::Reporter> reporter{nullptr};
+// Set by the shell at every set-up; a game reset keeps it, the shell context's reset clears it.
+struct ReporterState {
+    std::atomic<ResourceProgress::Reporter> reporter{nullptr};
+    void Reset() { reporter.store(nullptr); }
+};
+std::atomic<ResourceProgress::Reporter>& Slot() { return ShellContext::State<ReporterState>().reporter; }
 }  // namespace
 
-void ResourceProgress::SetReporter(Reporter r) { reporter.store(r); }
+void ResourceProgress::SetReporter(Reporter r) { Slot().store(r); }
 
 void ResourceProgress::Report(float value) {
-    if (Reporter r = reporter.load()) r(value);
+    if (Reporter r = Slot().load()) r(value);
 }
 
 }  // namespace quendra

@@ -22,15 +22,16 @@ class LuaLooper;
 class LuaManager : public Manager {
     QUENDRA_COMPONENT(LuaManager)
 public:
+    using ExportsOpener = void (*)(LuaState&);
     struct HostState {
         bool isStart = false;
         std::string DebuggerFolder;
+        ExportsOpener exports = nullptr;
     };
     // False until "Main" has run; the game reset clears it. The call bridge is closed while false.
     static inline bool& isStart = ShellContext::State<HostState>().isStart;
     // What a new state opens for scripts: the shell sets every folder's exports; unset, those
     // of the engine, the framework and this folder.
-    using ExportsOpener = void (*)(LuaState&);
     static void SetExports(ExportsOpener opener) { exports_ = opener; }
 
     LuaManager();
@@ -69,7 +70,7 @@ private:
     std::unique_ptr<LuaState> lua_;
     Ref<LuaLooper> loop_;
     bool socketOpen_ = false;
-    static inline ExportsOpener exports_ = nullptr;
+    static inline ExportsOpener& exports_ = ShellContext::State<HostState>().exports;
 };
 
 }  // namespace quendra

@@ -1,12 +1,14 @@
 // Script exports of the shell, and the list of every folder's exports.
 #include "shell/exports.h"
 
+#include "actions/exports.h"
 #include "audio/exports.h"
 #include "characters/exports.h"
 #include "engine/exports.h"
 #include "engine/lua/binding.h"
 #include "framework/app_const.h"
 #include "framework/exports.h"
+#include "map/exports.h"
 #include "net/exports.h"
 #include "platform/exports.h"
 #include "resources/exports.h"
@@ -36,6 +38,8 @@ void OpenAllExports(LuaState& L) {
     open_audio(L);
     open_platform(L);
     open_characters(L);
+    open_actions(L);
+    open_map(L);
     open_update(L);
     open_shell(L);
 }

@@ -16,7 +16,6 @@
 #include "framework/framework_components.h"
 #include "framework/shell_context.h"
 #include "framework/util.h"
-#include "net/client.h"
 #include "shell/game_start.h"
 #include "shell/shell_config.h"
 #include "update/archive_password.h"
@@ -133,15 +132,13 @@ bool ShellSetup::Open(const ShellPaths& paths, std::string& error) {
 void ShellSetup::Close() {
     if (Settings::Dirty()) (void)Settings::Save();
     World::Shutdown();
-    // Every state of the shell context: registry, configuration, game manager, HTTP queue, ...
+    // Every state of the shell context: registry, configuration, game manager, socket session,
+    // HTTP queue, loading screen, unpacking pool, deployment keys, archive password, ...
     ShellContext::Reset();
-    // The socket session keeps its own state until it moves into the context.
-    Variv::Net::Client::Instance().ResetForTests();
+    // The engine's own.
     SceneManager::Reset();
     BuiltinResources::Unmount();
     Settings::Close();
-    DeploySettings::ResetCurrent();
-    ArchivePassword::Reset();
 }
 
 }  // namespace quendra

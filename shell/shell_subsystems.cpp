@@ -1,5 +1,6 @@
 // Opens every subsystem in the shell: component types, manager slots, reset and pause steps,
 // and what the game manager and the loading screen drive in other folders.
+#include "actions/action_components.h"
 #include "audio/audio_setup.h"
 #include "audio/music_msg.h"
 #include "characters/character_components.h"
@@ -10,6 +11,7 @@
 #include "framework/framework_components.h"
 #include "framework/noti_const.h"
 #include "framework/start_up_command.h"
+#include "map/exports.h"
 #include "net/client.h"
 #include "net/net_pump.h"
 #include "net/net_work_msg.h"
@@ -51,6 +53,8 @@ void ShellSetup::RegisterComponents() {
     RegisterNetWorkPanelComponents();
     RegisterContentComponents();
     RegisterCharacterComponents();
+    RegisterActionComponents();
+    RegisterMapComponents();
     RegisterResourceComponents();
     RegisterSoundComponents();
     RegisterVideoComponents();

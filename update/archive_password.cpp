@@ -7,19 +7,22 @@
 
 #include "engine/core/builtin_resources.h"
 #include "engine/core/log.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 namespace {
 
+// In the shell context; any thread reads it.
 struct Slot {
     std::mutex mutex;
     std::string password{ArchivePassword::kDefault};
+    void Reset() {
+        std::lock_guard guard(mutex);
+        password = std::string(ArchivePassword::kDefault);
+    }
 };
 
-Slot& Shared() {
-    static Slot slot;
-    return slot;
-}
+Slot& Shared() { return ShellContext::State<Slot>(); }
 
 }  // namespace
 
@@ -40,11 +43,7 @@ bool ArchivePassword::Set(std::string password) {
     return true;
 }
 
-void ArchivePassword::Reset() {
-    auto& slot = Shared();
-    std::lock_guard guard(slot.mutex);
-    slot.password = std::string(kDefault);
-}
+void ArchivePassword::Reset() { Shared().Reset(); }
 
 std::optional<std::string> ArchivePassword::Problem(std::string_view password) {
     // An empty password would leave the archives unencrypted without anyone asking for it.

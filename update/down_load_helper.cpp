@@ -1,83 +1,22 @@
-// DownLoadHelper and the part file shared with the download thread.
+// DownLoadHelper: a streamed download into an atomically committed file.
 #include "update/down_load_helper.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 
 #include "engine/core/log.h"
 
 namespace quendra {
 
-PartFile::~PartFile() { Discard(); }
-
-bool PartFile::Open(std::string& error) {
-    Discard();
-    file_ = std::fopen(part_.c_str(), "wb");
-    if (!file_) {
-        error = "cannot create " + part_ + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-bool PartFile::Write(std::string_view bytes, std::string& error) {
-    if (!file_) return false;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0) {
-        error = "cannot write " + part_ + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-bool PartFile::Flush(std::string& error) {
-    if (!file_) {
-        error = "nothing was written to " + part_;
-        return false;
-    }
-    if (std::fflush(file_) != 0) {
-        error = "cannot write " + part_ + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-bool PartFile::Commit(std::string& error) {
-    if (!file_) {
-        error = "nothing was written to " + part_;
-        return false;
-    }
-    bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    std::error_code ec;
-    if (closed) std::filesystem::rename(part_, path_, ec);
-    if (!closed || ec) {
-        error = "cannot finish " + path_ + (ec ? ": " + ec.message() : "");
-        std::filesystem::remove(part_, ec);
-        return false;
-    }
-    return true;
-}
-
-void PartFile::Discard() {
-    if (!file_) return;
-    std::fclose(file_);
-    file_ = nullptr;
-    std::error_code ec;
-    std::filesystem::remove(part_, ec);
-}
-
 // Shared with the transfer's hooks, which run on the loader's thread.
 struct DownLoadHelper::State {
-    explicit State(std::string path) : file(std::move(path)) {}
+    explicit State(std::string path) : file(std::move(path), kPartSuffix) {}
     std::atomic<std::int64_t> totalBytes{0};
     std::atomic<std::int64_t> downLoadedBytes{0};
     std::atomic<bool> finish{false};
     std::atomic<bool> failed{false};
     std::string fileName;
     std::string url;
-    PartFile file;
+    AtomicFileWriter file;
 };
 
 DownLoadHelper::DownLoadHelper() = default;
@@ -102,9 +41,8 @@ void DownLoadHelper::AsyDownLoad(const std::string& url, const std::string& path
     WebStreamSink sink;
     sink.onResponse = [state](long status, std::int64_t length) {
         if (status != 200) return false;
-        std::string error;
-        if (!state->file.Open(error)) {
-            Log::Error("download " + state->fileName + ": " + error);
+        if (auto opened = state->file.Open(); !opened) {
+            Log::Error("download " + state->fileName + ": " + opened.error);
             return false;
         }
         state->totalBytes.store(length);
@@ -113,9 +51,8 @@ void DownLoadHelper::AsyDownLoad(const std::string& url, const std::string& path
     sink.onData = [state](std::string_view bytes) {
         for (size_t at = 0; at < bytes.size(); at += BufferSize) {
             std::string_view piece = bytes.substr(at, BufferSize);
-            std::string error;
-            if (!state->file.Write(piece, error)) {
-                Log::Error("download " + state->fileName + ": " + error);
+            if (auto written = state->file.Write(piece); !written) {
+                Log::Error("download " + state->fileName + ": " + written.error);
                 return false;
             }
             state->downLoadedBytes.fetch_add(static_cast<std::int64_t>(piece.size()));
@@ -124,11 +61,15 @@ void DownLoadHelper::AsyDownLoad(const std::string& url, const std::string& path
     };
     sink.onDone = [state](WebStatus status, long code, const std::string& why) {
         std::string error;
-        if (status == WebStatus::Success && state->file.isOpen() && state->file.Commit(error)) {
-            // Logged first, so whoever sees the flag also finds the line.
-            Log::Info(state->fileName + ":::: success");
-            state->finish.store(true);
-            return;
+        if (status == WebStatus::Success && state->file.isOpen()) {
+            if (auto committed = state->file.Commit()) {
+                // Logged first, so whoever sees the flag also finds the line.
+                Log::Info(state->fileName + ":::: success");
+                state->finish.store(true);
+                return;
+            } else {
+                error = committed.error;
+            }
         }
         state->file.Discard();
         if (error.empty()) error = std::string(WebStatusName(status)) + (why.empty() ? "" : ": " + why);

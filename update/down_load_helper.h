@@ -1,52 +1,33 @@
 // DownLoadHelper: one HTTP response streamed into a file in 1024-byte writes, with byte counters
-// the main thread polls. The body goes to "<file>.part" and is renamed over the file only when
-// it is complete, so a file that exists under its name is never a partial one.
+// the main thread polls. The body goes to "<file>.part" (an AtomicFileWriter) and is synced and
+// renamed over the file only when it is complete, so a file that exists under its name is never
+// a partial one, even after a power cut.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/core/atomic_file.h"
 #include "engine/net/web_request.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 
-// The part file of one transfer (the loader's thread only).
-class PartFile {
-public:
-    explicit PartFile(std::string path) : path_(std::move(path)), part_(path_ + ".part") {}
-    ~PartFile();
-    PartFile(const PartFile&) = delete;
-    PartFile& operator=(const PartFile&) = delete;
-
-    // Creates (or truncates) the part file.
-    [[nodiscard]] bool Open(std::string& error);
-    bool isOpen() const { return file_ != nullptr; }
-    // Writes and flushes one piece.
-    [[nodiscard]] bool Write(std::string_view bytes, std::string& error);
-    // Flushes what was written so the part file can be read back (to check its digest).
-    [[nodiscard]] bool Flush(std::string& error);
-    const std::string& partPath() const { return part_; }
-    // Closes the part file and renames it over the destination.
-    [[nodiscard]] bool Commit(std::string& error);
-    // Closes and deletes the part file.
-    void Discard();
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    std::string part_;
-    std::FILE* file_ = nullptr;
-};
+// The suffix of a download's temp file beside its target (the update removes stale ones).
+inline constexpr const char* kPartSuffix = ".part";
 
 class DownLoadHelper {
 public:
     static constexpr int BufferSize = 1024;
-    // No byte for this long fails a download; copied into each new helper (tests shorten it).
-    static inline double defaultStallTimeoutSeconds = 30;
+    // No byte for this long fails a download; copied into each new helper (the shell's
+    // configuration sets it, tests shorten it). Main thread.
+    struct DefaultsState {
+        double stallTimeoutSeconds = 30;
+    };
+    static inline double& defaultStallTimeoutSeconds = ShellContext::State<DefaultsState>().stallTimeoutSeconds;
 
     DownLoadHelper();
     // Aborts a download in flight; its part file is removed.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/singleton.h"
+#include "framework/shell_context.h"
 #include "update/down_load_helper.h"
 
 namespace quendra {
@@ -22,8 +22,11 @@ struct DownLoadStruct {
     std::int64_t downFinish = 0;
 };
 
-class DownLoadMsg : public Singleton<DownLoadMsg> {
+// A state of the shell context: its reset aborts and forgets every listed download.
+class DownLoadMsg {
 public:
+    static DownLoadMsg& Instance() { return ShellContext::State<DownLoadMsg>(); }
+
     // Starts the download and lists it; the helper is returned so the caller can see a failure.
     std::shared_ptr<DownLoadHelper> AddOnceDownLoad(const std::string& url, const std::string& path,
                                                     const std::string& fileName, DownLoadCallBack callback);
@@ -36,10 +39,17 @@ public:
 
     // Aborts and forgets every listed download.
     void Clear();
+    // The shell context's reset.
+    void Reset() {
+        Clear();
+        lastRealtime_ = -1;
+    }
 
 private:
-    friend class Singleton<DownLoadMsg>;
+    friend class ShellContext;
     DownLoadMsg() = default;
+    DownLoadMsg(const DownLoadMsg&) = delete;
+    DownLoadMsg& operator=(const DownLoadMsg&) = delete;
     double lastRealtime_ = -1;  // Time::realtimeSinceStartup() at the last Update of this batch
 };
 

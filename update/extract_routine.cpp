@@ -16,18 +16,12 @@
 #include "update/loading_ui.h"
 #include "update/safe_path.h"
 #include "update/un_zip_manager.h"
+#include "update/unpack_wait.h"
 #include "update/update_support.h"
 
 namespace quendra {
 namespace fs = std::filesystem;
 namespace {
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void Notify(const std::string& text) { AppFacade::Instance().SendMessageCommand(NotiConst::UPDATE_MESSAGE, text); }
 
@@ -88,7 +82,7 @@ Routine GameManager::ExtractResource(LoadingUI* uiPtr) {
 
     // Archive names come from the package: one that would land outside the data folder is refused,
     // after the ones before it are copied.
-    const auto list = UpdateSupport::ParseZipList(ReadText(dataPath + "zip.txt"), dataPath);
+    const auto list = UpdateSupport::ParseZipList(ReadWholeFile(dataPath + "zip.txt"), dataPath);
     std::vector<std::string> names;
     const size_t count = list.lines;
     for (size_t i = 0; i < list.names.size(); ++i) {

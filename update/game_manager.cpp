@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/application.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
@@ -33,14 +34,6 @@ namespace {
 bool Exists(const std::string& p) {
     std::error_code ec;
     return fs::exists(p, ec);
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
@@ -146,12 +139,12 @@ bool GameManager::CheckVersion() {
         }
         packagedText = req->text();
     } else if (Exists(packaged)) {
-        packagedText = ReadText(packaged);
+        packagedText = ReadWholeFile(packaged);
     }
     int newVersion = ParseVersion(packagedText);
     Log::Info("path = " + packaged + "newVersion = " + std::to_string(newVersion));
     const std::string installed = Util::DataPath() + "version.txt";
-    int oldVersion = ParseVersion(ReadText(installed));
+    int oldVersion = ParseVersion(ReadWholeFile(installed));
     Log::Info("path = " + installed + "oldVersion = " + std::to_string(oldVersion));
     if (newVersion > oldVersion) {
         Log::Info("CheckVersion start end true");
@@ -162,7 +155,7 @@ bool GameManager::CheckVersion() {
 }
 
 void GameManager::InputVersionCode() {
-    CommonUseConfig::VersionCode = ParseVersion(ReadText(Util::DataPath() + "version.txt"));
+    CommonUseConfig::VersionCode = ParseVersion(ReadWholeFile(Util::DataPath() + "version.txt"));
 }
 
 void GameManager::BeginDownload(const std::string& url, const std::string& file, const std::string& md5) {

@@ -1,15 +1,15 @@
 // Game manager hooks.
 #include "update/game_manager_hooks.h"
 
+#include "framework/shell_context.h"
+
 namespace quendra {
 namespace {
+// In the shell context: the shell installs them at every set-up.
 struct Hooks {
     std::function<void()> creation, afterUpdate, destroy;
 };
-Hooks& H() {
-    static Hooks h;
-    return h;
-}
+Hooks& H() { return ShellContext::State<Hooks>(); }
 void Run(const std::function<void()>& fn) {
     if (fn) fn();
 }

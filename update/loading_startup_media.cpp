@@ -2,6 +2,7 @@
 #include "update/loading_startup_media.h"
 
 #include "engine/core/log.h"
+#include "framework/shell_context.h"
 
 namespace quendra {
 namespace {
@@ -16,10 +17,12 @@ LoadingStartupMedia Fallbacks() {
             [] {}};
 }
 
-LoadingStartupMedia& Media() {
-    static LoadingStartupMedia media = Fallbacks();
-    return media;
-}
+// In the shell context: the shell connects the players at every set-up.
+struct MediaState {
+    LoadingStartupMedia media = Fallbacks();
+};
+
+LoadingStartupMedia& Media() { return ShellContext::State<MediaState>().media; }
 
 }  // namespace
 

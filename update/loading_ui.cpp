@@ -170,12 +170,6 @@ void LoadingUI::SetBarShown(bool shown) {
     SetShown(ObjectOf(Slider), shown);
 }
 
-void LoadingUI::ResetForTests() {
-    instance_ = nullptr;
-    onInitLua_ = nullptr;
-    hooks_ = {};
-}
-
 void LoadingUI::SetValue(float v) { resPross = std::min(v, 1.0f); }
 
 void LoadingUI::Reset() {

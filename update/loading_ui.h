@@ -3,8 +3,8 @@
 // at most 0.03 a frame, never backwards, and a new stage shows only once the bar has reached 1
 // (or a caller sets the stage-finished flag).
 //
-// The start-up sequence rides on the screen through LoadingUIHooks, installed process-wide; state
-// of its own can live in a component that its creation hook adds to the screen's object.
+// The start-up sequence rides on the screen through LoadingUIHooks, installed in the shell context;
+// state of its own can live in a component that its creation hook adds to the screen's object.
 #pragma once
 
 #include <functional>
@@ -15,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_description.h"
+#include "framework/shell_context.h"
 #include "resources/progress_display.h"
 #include "update/loading_type.h"
 
@@ -95,8 +96,6 @@ public:
 
     static void SetHooks(LoadingUIHooks hooks) { hooks_ = std::move(hooks); }
     static const LoadingUIHooks& hooks() { return hooks_; }
-    // Forgets the screen, the hooks and the script-start action (tests).
-    static void ResetForTests();
 
     void SetValue(float v) override;
     void Reset();
@@ -126,9 +125,15 @@ private:
     void StepBar();
     void SetBarShown(bool shown);
 
-    static inline Ref<LoadingUI> instance_;
-    static inline std::function<void()> onInitLua_;
-    static inline LoadingUIHooks hooks_;
+    // The screen, the hooks and the script-start action, in the shell context.
+    struct ScreenState {
+        Ref<LoadingUI> instance;
+        std::function<void()> onInitLua;
+        LoadingUIHooks hooks;
+    };
+    static inline Ref<LoadingUI>& instance_ = ShellContext::State<ScreenState>().instance;
+    static inline std::function<void()>& onInitLua_ = ShellContext::State<ScreenState>().onInitLua;
+    static inline LoadingUIHooks& hooks_ = ShellContext::State<ScreenState>().hooks;
 };
 
 // The template names the screen's widgets; scripts also see the bar's state.

@@ -178,8 +178,8 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
 
     // Each transfer reports its own path and clock: two jobs may overlap.
     struct Job {
-        explicit Job(std::string p) : file(p), path(std::move(p)) {}
-        PartFile file;
+        explicit Job(std::string p) : file(p, kPartSuffix), path(std::move(p)) {}
+        AtomicFileWriter file;
         std::string path;
         std::string url;
         std::string md5;  // expected digest; empty when the caller has none
@@ -197,17 +197,15 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
     WebStreamSink sink;
     sink.onResponse = [job](long status, std::int64_t) {
         if (status != 200) return false;
-        std::string error;
-        if (!job->file.Open(error)) {
-            Log::Error("download " + job->path + ": " + error);
+        if (auto opened = job->file.Open(); !opened) {
+            Log::Error("download " + job->path + ": " + opened.error);
             return false;
         }
         return true;
     };
     sink.onData = [job, reports](std::string_view bytes) {
-        std::string error;
-        if (!job->file.Write(bytes, error)) {
-            Log::Error("download " + job->path + ": " + error);
+        if (auto written = job->file.Write(bytes); !written) {
+            Log::Error("download " + job->path + ": " + written.error);
             return false;
         }
         job->received += static_cast<std::int64_t>(bytes.size());
@@ -216,17 +214,23 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
     };
     sink.onDone = [job, reports](WebStatus status, long code, const std::string& why) {
         std::string error;
-        bool ok = status == WebStatus::Success && job->file.isOpen() && job->file.Flush(error);
+        // Every write went straight to the file, so the digest reads all of it.
+        bool ok = status == WebStatus::Success && job->file.isOpen();
         // Wrong bytes never replace the old file: a mismatch is a failed download.
         if (ok && !job->md5.empty()) {
-            auto digest = Util::TryMd5File(job->file.partPath());
+            auto digest = Util::TryMd5File(job->file.tempPath());
             if (!digest || *digest != job->md5) {
                 ok = false;
                 error = "the received bytes do not match the listed MD5 " + job->md5 + " (got " +
                         (digest ? *digest : std::string("no digest")) + ")";
             }
         }
-        ok = ok && job->file.Commit(error);
+        if (ok) {
+            if (auto committed = job->file.Commit(); !committed) {
+                ok = false;
+                error = committed.error;
+            }
+        }
         if (!ok) {
             job->file.Discard();
             if (error.empty()) error = std::string(WebStatusName(status)) + (why.empty() ? "" : ": " + why);

@@ -13,22 +13,22 @@
 
 #include "engine/core/hand_off.h"
 #include "engine/core/log.h"
+#include "framework/shell_context.h"
 #include "framework/util.h"
 #include "update/archive_password.h"
 
 namespace quendra {
 namespace {
 
-struct State {
+// In the shell context; its reset waits for the pool like Shutdown, then forgets UtilPath.
+struct PoolState {
     std::mutex mutex;
     std::optional<std::string> utilPath;
     std::unique_ptr<asio::thread_pool> pool;
+    void Reset();
 };
 
-State& Shared() {
-    static State state;
-    return state;
-}
+PoolState& Shared() { return ShellContext::State<PoolState>(); }
 
 }  // namespace
 
@@ -95,10 +95,10 @@ void UnZipManager::Shutdown() {
     s.pool.reset();
 }
 
-void UnZipManager::ResetForTests() {
-    auto& s = Shared();
-    std::lock_guard guard(s.mutex);
-    s.utilPath.reset();
+void PoolState::Reset() {
+    UnZipManager::Shutdown();
+    std::lock_guard guard(mutex);
+    utilPath.reset();
 }
 
 }  // namespace quendra

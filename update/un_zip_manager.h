@@ -31,10 +31,9 @@ public:
     // Runs `work` on the pool; an exception it throws is logged, never propagated.
     static void Post(std::function<void()> work);
     // Blocks until every queued and running item is done and stops the pool's threads; a later
-    // Post starts new ones. For the process's end and tests.
+    // Post starts new ones. For the process's end and tests. The shell context's reset does the
+    // same and forgets UtilPath, so the next use reads the data folder again.
     static void Shutdown();
-    // Forgets UtilPath, so the next use reads the data folder again.
-    static void ResetForTests();
 };
 
 }  // namespace quendra

@@ -19,6 +19,7 @@
 #include "update/loading_ui.h"
 #include "update/safe_path.h"
 #include "update/un_zip_manager.h"
+#include "update/unpack_wait.h"
 #include "update/update_support.h"
 
 namespace quendra {
@@ -26,14 +27,6 @@ namespace fs = std::filesystem;
 using namespace UpdateSupport;
 
 namespace {
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void Notify(const std::string& text) { AppFacade::Instance().SendMessageCommand(NotiConst::UPDATE_MESSAGE, text); }
 
@@ -53,7 +46,7 @@ void RemovePartFiles(const std::string& root) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-        if (std::error_code kind; it->is_regular_file(kind) && it->path().extension() == ".part") {
+        if (std::error_code kind; it->is_regular_file(kind) && it->path().extension() == kPartSuffix) {
             std::error_code gone;
             fs::remove(it->path(), gone);
         }
@@ -189,7 +182,7 @@ RoutineOf<Step> FullUpdate(const Job& job) {
     };
     const std::string installedPath = job.dataPath + "files.txt";
     const bool haveList = Exists(installedPath);
-    const std::string installedText = haveList ? ReadText(installedPath) : std::string();
+    const std::string installedText = haveList ? ReadWholeFile(installedPath) : std::string();
     std::vector<const FileEntry*> changed;
     if (haveList) {
         const FileList installed = ParseFileList(installedText, ListSource::Installed);
@@ -311,7 +304,7 @@ Routine GameManager::UpdateResource(LoadingUI* uiPtr) {
             co_return;
         }
         int newVersion = *published;
-        int oldVersion = ParseVersion(ReadText(job.dataPath + "version.txt"));
+        int oldVersion = ParseVersion(ReadWholeFile(job.dataPath + "version.txt"));
         if (newVersion > oldVersion) {
             isUpdate = true;
             job.quickPath = std::to_string(newVersion) + "_" + std::to_string(oldVersion);

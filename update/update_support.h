@@ -1,20 +1,13 @@
 // Small pieces of the content update: the request time stamp, form-style URL escaping, line
-// lists, the wait for an unpacking run.
+// lists. Pure functions: no engine state, no threads.
 #pragma once
 
-#include <atomic>
 #include <ctime>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/routine.h"
-
-namespace quendra {
-class LoadingUI;
-}
 
 namespace quendra::UpdateSupport {
 
@@ -71,18 +64,5 @@ ArchiveList ParseQuickList(std::string_view text, std::string_view dataPath);
 ArchiveList ParseZipList(std::string_view text, std::string_view dataPath);
 // Whether "quickList.txt" lists the quick pack `packPath` on a line of its own.
 bool ListsQuickPack(std::string_view text, std::string_view packPath);
-
-// An unpacking run as the main thread sees it: the pool threads only store into these.
-struct UnzipWatch {
-    std::atomic<double> progress{-1};  // negative until the first report
-    std::atomic<bool> finished{false};
-    std::atomic<bool> failed{false};
-};
-// Starts UnZipManager on `names`; `scale`/`offset` map its progress onto the loading screen.
-std::shared_ptr<UnzipWatch> StartUnzip(const std::vector<std::string>& names, double scale, double offset);
-
-// Unpacks `names` while the loading screen's bar follows the run (`scale`/`offset` as above):
-// true once every archive is in, false when one failed.
-RoutineOf<bool> Unpack(std::vector<std::string> names, double scale, double offset, LoadingUI* ui);
 
 }  // namespace quendra::UpdateSupport

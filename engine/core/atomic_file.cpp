@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 namespace quendra {
@@ -90,6 +92,14 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::string_view by
     if (auto r = writer.Open(); !r) return r;
     if (auto r = writer.Write(bytes); !r) return r;
     return writer.Commit();
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace quendra

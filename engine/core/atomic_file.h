@@ -35,6 +35,8 @@ public:
 
     const std::string& path() const { return path_; }
     const std::string& tempPath() const { return temp_; }
+    // Between a successful Open and the Commit or Discard (a failed Write discards).
+    bool isOpen() const { return fd_ >= 0; }
 
 private:
     FileWriteResult Fail(const std::string& what, int err);
@@ -44,5 +46,9 @@ private:
 
 // The whole of `bytes` through an AtomicFileWriter with suffix ".tmp".
 [[nodiscard]] FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The file's bytes; empty when it is missing or unreadable (callers that must tell those apart
+// check existence first).
+std::string ReadWholeFile(const std::string& path);
 
 }  // namespace quendra

@@ -1,11 +1,14 @@
 // Desktop host bridge.
 #include "engine/core/host_bridge_desktop.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 
 namespace quendra {
@@ -25,14 +28,61 @@ void LogCommand(const std::string& cls, const std::string& method, const std::ve
     for (size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + args[i];
     Log::Info(line + ")");
 }
+
+constexpr const char* kAccelerationMessage = "SetAcceleration";
+
+// [x, y] or [x, y, z] of finite numbers.
+bool ReadAcceleration(const nlohmann::json& j, Vector3& out) {
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
+    float v[3] = {0, 0, 0};
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        double d = j[i].get<double>();
+        if (!std::isfinite(d)) return false;
+        v[i] = static_cast<float>(d);
+    }
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+
+// "x,y" or "x,y,z".
+bool ParseAcceleration(const std::string& text, Vector3& out) {
+    float v[3] = {0, 0, 0};
+    size_t n = 0, at = 0;
+    while (n < 3) {
+        size_t comma = text.find(',', at);
+        std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        char* end = nullptr;
+        double d = std::strtod(part.c_str(), &end);
+        if (part.empty() || *end != '\0' || !std::isfinite(d)) return false;
+        v[n++] = static_cast<float>(d);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+        if (n == 3) return false;  // a fourth value
+    }
+    if (n < 2) return false;
+    out = {v[0], v[1], v[2]};
+    return true;
+}
 }  // namespace
 
 HostBridge& HostBridge::Get() { return *Current(); }
 void HostBridge::Set(std::unique_ptr<HostBridge> bridge) {
     Current() = bridge ? std::move(bridge) : std::make_unique<DesktopHostBridge>();
+    if (auto* desktop = dynamic_cast<DesktopHostBridge*>(Current().get())) desktop->ApplyDevice();
 }
 
 bool HostBridge::DeliverMessage(const std::string& method, const std::optional<std::string>& arg) {
+    // The desktop's sensor, not a message to the shell.
+    if (method == kAccelerationMessage) {
+        Vector3 a;
+        if (!arg || !ParseAcceleration(*arg, a)) {
+            Log::Warning(std::string("host message ") + kAccelerationMessage + " needs x,y[,z], got " + arg.value_or(""));
+            return false;
+        }
+        Input::SetAcceleration(a);
+        return true;
+    }
     GameObject* target = GameObject::Find(kHostObjectName);
     if (!target) {
         Log::Warning("host message " + method + " dropped: no object named " + kHostObjectName);
@@ -64,9 +114,23 @@ std::unique_ptr<DesktopHostBridge> DesktopHostBridge::FromText(std::string_view 
         return nullptr;
     }
     // The device object is checked here, where the file is named, not when it is applied.
-    if (auto it = j.find("device"); it != j.end() && !DeviceProfile::FromJson(*it, {}, "host profile " + path, error))
-        return nullptr;
+    if (auto it = j.find("device"); it != j.end()) {
+        if (!DeviceProfile::FromJson(*it, {}, "host profile " + path, error)) return nullptr;
+        Vector3 a;
+        if (auto acc = it->find("acceleration"); acc != it->end() && !ReadAcceleration(*acc, a)) {
+            error = "host profile " + path + ": device.acceleration must be [x, y] or [x, y, z] numbers";
+            return nullptr;
+        }
+    }
     return std::make_unique<DesktopHostBridge>(std::move(j));
+}
+
+void DesktopHostBridge::ApplyDevice() const {
+    auto device = profile_.find("device");
+    if (device == profile_.end() || !device->is_object()) return;
+    Vector3 a;
+    if (auto acc = device->find("acceleration"); acc != device->end() && ReadAcceleration(*acc, a))
+        Input::SetAcceleration(a);
 }
 
 const nlohmann::json* DesktopHostBridge::Answer(const std::string& cls, const std::string& method) const {

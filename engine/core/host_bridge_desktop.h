@@ -5,7 +5,11 @@
 //                "GetPlatformId": "1", "GetNowSDKType": 3, "CheckHasLogin": "false",
 //                "GetPushRegisterId": "...", "GetCIType": "...", "GetVersion": "1.0.0", ...},
 //  "VideoTool": {"type": -1},
-//  "device": { DeviceProfile fields }}
+//  "device": { DeviceProfile fields, "acceleration": [x, y, z] }}
+//
+// The device's acceleration (Input::acceleration) comes from "device.acceleration" when the
+// bridge is installed, and from the host message "SetAcceleration" with the argument "x,y[,z]"
+// (`--message FRAME:SetAcceleration:0.5,0`): the stand-in plays the sensor too.
 #pragma once
 
 #include <map>
@@ -38,6 +42,9 @@ public:
     void CallStaticInt1(const std::string& cls, const std::string& method, int arg) override;
     void SetStaticInt(const std::string& cls, const std::string& field, int value) override;
     int GetStaticInt(const std::string& cls, const std::string& field) override;
+
+    // Sets the input's acceleration from the profile, when it names one.
+    void ApplyDevice() const;
 
     const std::vector<HostCall>& calls() const { return calls_; }
     nlohmann::json& profile() { return profile_; }

@@ -39,6 +39,7 @@ void Input::Reset() {
     EndFrame();
     std::fill(std::begin(held_), std::end(held_), false);
     mouse_ = {};
+    acceleration_ = {};
     touches_.clear();
     keysHeld_.clear();
 }

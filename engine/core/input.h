@@ -26,6 +26,9 @@ public:
     static Touch GetTouch(int index);
     static bool GetKeyDown(const std::string& key);
     static bool GetKey(const std::string& key);
+    // The device's acceleration in g along its axes (x right, y up, z out of the screen); zero
+    // until something sets it (the host profile, the desktop host's injection, tests).
+    static Vector3 acceleration() { return acceleration_; }
 
     // Injection. Down/up edges last for the frame after which EndFrame() clears them.
     static void SetMousePosition(Vector3 p) { mouse_ = p; }
@@ -34,11 +37,13 @@ public:
     static void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
     static void PressKey(const std::string& key);
     static void ReleaseKey(const std::string& key);
+    static void SetAcceleration(Vector3 a) { acceleration_ = a; }
     static void EndFrame();
     static void Reset();
 
 private:
     static inline Vector3 mouse_;
+    static inline Vector3 acceleration_;
     static inline bool held_[3] = {false, false, false};
     static inline bool down_[3] = {false, false, false};
     static inline bool up_[3] = {false, false, false};

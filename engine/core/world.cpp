@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/hand_off.h"
 #include "engine/core/input.h"
+#include "engine/core/pointer_input.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -133,6 +134,7 @@ void World::Tick(double dt) {
     for (auto& t : tasks) t();
     ApplyDestroys();
     Input::EndFrame();
+    PointerInput::EndFrame();
     inFrame_ = false;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data_asset.h"
 #include "engine/skeleton/skeleton_renderer.h"
+#include "framework/shell_context.h"
 #include "support/engine_fixture.h"
 
 namespace quendra::test {
@@ -39,16 +40,16 @@ class CharacterTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        ShellContext::Reset();
         RegisterContentComponents();
         RegisterCharacterComponents();
-        SpineCtrl::IntervalFrame = 1;
         SkeletonRenderer::mStaticFrame = 0;
         asset = SkeletonDataAsset::FromJson("Hero_SkeletonData", CharacterSkeletonJson());
         ASSERT_TRUE(asset);
     }
     void TearDown() override {
         SkeletonRenderer::SetUpdateGate(nullptr);
-        SpineCtrl::IntervalFrame = 1;
+        ShellContext::Reset();
         SkeletonRenderer::mStaticFrame = 0;
         EngineTest::TearDown();
     }

@@ -84,6 +84,8 @@ TEST_F(NetWorkHelperTest, SecondSendWhileInFlightAnswersFalseAtOnce) {
     EXPECT_EQ(first.text, "first");
     EXPECT_TRUE(helper.isFinish);
     EXPECT_EQ(second.calls, 1);
+    // The server's request lines arrive through a pipe, maybe after the answer.
+    EXPECT_TRUE(server.WaitForRequests(1));
     EXPECT_EQ(server.Requests(), std::vector<std::string>{"GET /slow"});
 }
 
@@ -111,6 +113,7 @@ TEST_F(NetWorkHelperTest, EmptyAnswerIsAskedAgainAfterFifteenRealSeconds) {
         ASSERT_TRUE(PumpUntil([&] { return answer.calls > 0; }));
         EXPECT_TRUE(answer.ok);
         EXPECT_EQ(answer.text, "text");
+        EXPECT_TRUE(server.WaitForRequests(2));
         EXPECT_EQ(server.Requests(), (std::vector<std::string>{"GET /empty", "GET /full"}));
     }
 }
@@ -182,7 +185,6 @@ TEST_F(NetWorkHelperTest, CallbackMayStartTheNextRequest) {
 class HttpTempTest : public test::EngineTest {
 protected:
     void TearDown() override {
-        HttpTemp::ResetForTests();
         ShellContext::Reset();
         EngineTest::TearDown();
     }
@@ -250,11 +252,11 @@ TEST_F(HttpTempTest, FailedPostIsLoggedAndReportedOnce) {
     }
 }
 
-TEST_F(HttpTempTest, ResetForgetsPostsInFlight) {
+TEST_F(HttpTempTest, TheContextResetForgetsPostsInFlight) {
     test::DevServerProcess server(json{{"routes", {{"/LoginServer/Login", {{"delay_ms", 300}}}}}});
     ASSERT_TRUE(server.ok());
     HttpTemp::PostSend(server.base() + "LoginServer/Login", "{}");
-    HttpTemp::ResetForTests();
+    ShellContext::Reset();
     EXPECT_FALSE(HttpTemp::HasPendingPosts());
     ASSERT_TRUE(test::WaitForIdleWorkers());
     Frames(2);

@@ -135,14 +135,10 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        ShellContext::Reset();
         RegisterFrameworkComponents();
         RegisterScriptingComponents();
-        AppFacade::Reset();
-        ResetSteps::ClearForTests();
-        LuaManager::isStart = false;
         Application::SetProfile(DeviceProfile{RuntimePlatform::Android, dir.str(), dir / "app.apk", ""});
-        ShellContext::Reset();
-        Variv::Net::Client::Instance().ResetForTests();
         // What creating the indicator panel registers.
         NetWorkPanelUI::AddSocketMsgId(NetWorkPanelUI::SOCKETCONNECT);
         NetWorkPanelUI::AddSocketMsgId(NetWorkPanelUI::LOGINMAIN);
@@ -159,12 +155,8 @@ protected:
     }
 
     void TearDown() override {
-        Variv::Net::Client::Instance().ResetForTests();
         ShellContext::Reset();
-        ResetSteps::ClearForTests();
-        LuaManager::isStart = false;
         EngineTest::TearDown();
-        AppFacade::Reset();
     }
 
     LuaValue Eval(const std::string& expr) {

@@ -21,9 +21,6 @@ protected:
         ShellContext::Reset();
     }
     void TearDown() override {
-        SocketBase::SocketTcpClient::SetMaxBodySize(SocketImpl::CodeFactory::kDefaultMaxBodySize);
-        SocketBase::SocketTcpClient::SetReceiveQueueLimits(SocketBase::SocketTcpClient::kDefaultReceiveLimits);
-        SocketBase::SocketTcpClient::SetSendQueueLimits(SocketBase::SocketTcpClient::kDefaultSendLimits);
         ShellContext::Reset();
         EngineTest::TearDown();
     }

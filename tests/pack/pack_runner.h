@@ -15,6 +15,7 @@
 
 #include "engine/core/application.h"
 #include "framework/util.h"
+#include "framework/shell_context.h"
 #include "support/engine_fixture.h"
 #include "support/run_command.h"
 #include "update/archive_password.h"
@@ -72,14 +73,12 @@ protected:
         device.platform = RuntimePlatform::Android;
         device.persistentDataPath = (dir.path / "device").string();
         Application::SetProfile(device);
-        UnZipManager::ResetForTests();
+        ShellContext::Reset();
         installed = UnZipManager::UtilPath();
         std::filesystem::create_directories(installed);
     }
     void TearDown() override {
-        UnZipManager::Shutdown();
-        UnZipManager::ResetForTests();
-        ArchivePassword::Reset();
+        ShellContext::Reset();
         Application::Reset();
         EngineTest::TearDown();
     }

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "net/common_use_config.h"
+#include "net/http_temp.h"
 #include "net/net_work_config.h"
 #include "platform/sdk_error_text.h"
 #include "platform/sdk_interface.h"

@@ -13,9 +13,7 @@
 #include "engine/lua/binding.h"
 #include "framework/facade.h"
 #include "framework/framework_components.h"
-#include "framework/reset_steps.h"
 #include "net/exports.h"
-#include "net/http_temp.h"
 #include "platform/exports.h"
 #include "platform/platform_components.h"
 #include "platform/sdk_manager.h"
@@ -50,12 +48,10 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        ShellContext::Reset();
         RegisterFrameworkComponents();
         RegisterScriptingComponents();
         RegisterPlatformComponents();
-        AppFacade::Reset();
-        ResetSteps::ClearForTests();
-        ShellContext::Reset();
         auto host = std::make_unique<DesktopHostBridge>(nlohmann::json{
             {"SDKHelper",
              {{"GetNowSDKType", 3}, {"CheckHasLogin", "true"}, {"GetPushRegisterId", "push-7"}, {"GetCIType", "ci-9"},
@@ -75,13 +71,8 @@ protected:
     }
 
     void TearDown() override {
-        HttpTemp::ResetForTests();
-        SDK::SDKPanelHooks::Set({});
-        LuaManager::isStart = false;
         ShellContext::Reset();
-        ResetSteps::ClearForTests();
         EngineTest::TearDown();
-        AppFacade::Reset();
         HostBridge::Set(nullptr);
     }
 

@@ -156,14 +156,12 @@ TEST_F(VedioToolTest, PlayerObjectIsMadeOnceUnderTheVideoCamera) {
 }
 
 TEST_F(VedioToolTest, ResumingAlwaysClearsTheHostField) {
-    ResetSteps::ClearForTests();
     RegisterVideoComponents();
     bridge->SetStaticInt(kVideoToolClass, "type", 2);
     ResetSteps::RunPause(true);
     EXPECT_EQ(HostType(), 2);
     ResetSteps::RunPause(false);
     EXPECT_EQ(HostType(), -1);
-    ResetSteps::ClearForTests();
 }
 
 TEST_F(VedioToolTest, NamedVideosStayInsideThePackagedContent) {

@@ -125,7 +125,7 @@ TEST_F(AutoResourceManagerTest, ResetsDecideWhatTheStartLoadAndTheResetStepDo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AutoResourcePool::ClearResidentForTests();
+        AutoResourcePool::Unload(resident());
         GameReset().resetIndex = 0;
         GameReset().isChangeHD = false;
         AutoResourceConst::isHD = false;
@@ -159,7 +159,6 @@ TEST_F(AutoResourceManagerTest, ResetsDecideWhatTheStartLoadAndTheResetStepDo) {
         EXPECT_EQ(first->Bundle()->manifest().value("variant", ""), c.hdVariant ? "hd" : "");
         Settings::DeleteAll();
     }
-    ResetSteps::ClearForTests();
 }
 
 TEST_F(AutoResourceManagerTest, AsyncFileLoadHandsOverTheBundleOrNull) {

@@ -37,7 +37,6 @@ protected:
         AppFacade::Reset();
     }
     void TearDown() override {
-        AutoResourcePool::ClearResidentForTests();
         AppFacade::Reset();
         ShellContext::Reset();
         AutoResourceConst::isHD = false;

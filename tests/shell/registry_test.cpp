@@ -24,9 +24,9 @@ class RegistryTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        ShellContext::Reset();
         RegisterFrameworkComponents();
         RegisterShellComponents();
-        ShellContext::Reset();
         Application::SetProfile(DeviceProfile{RuntimePlatform::LinuxPlayer, dir.str(), dir.str(), dir.str()});
         test::WriteFile(dir / "builtin/Scenes/main.scene.json",
                         R"({"objects":[{"name":"GameStart","components":[{"type":"GameStart"}]}]})");
@@ -122,7 +122,6 @@ TEST_F(RegistryTest, ResetRebuildsEveryManagerThroughTheStartUp) {
     };
     GameObject::Create("resetter")->AddComponent<Resetter>();
     Frames(3);
-    ResetSteps::ClearForTests();
     EXPECT_EQ(steps, (std::vector<std::string>{"before", "after"}));
     EXPECT_EQ(GameStart::resetIndex, 1);
     EXPECT_FALSE(oldTimer);

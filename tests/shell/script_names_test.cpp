@@ -199,6 +199,53 @@ const char* const kNames[] = {
     "Quendra.SpineRenderOrder.ResetRenderQ", "Quendra.SpineRenderOrder.Parent",
     "Quendra.EffectRenderOrder.SetRenderQ", "Quendra.EffectRenderOrder.Parent",
     "Quendra.SpineUtilTool.GetBoneWorldPos",
+    // Actions and their curves.
+    "ActionManager.ARunAction.RunAction", "ActionManager.ARunAction.StopAll", "ActionManager.ARunAction.IsRun",
+    "ActionManager.ATo.OnUpdate", "ActionManager.ATo.Stop", "ActionManager.ATo.IsFinish",
+    "ActionManager.ActionQueue.Create", "ActionManager.ActionQueue.OnUpdate", "ActionManager.ActionQueue.Stop",
+    "ActionManager.Spawn.Create", "ActionManager.Spawn.OnUpdate", "ActionManager.Spawn.Stop",
+    "ActionManager.ADelay.Create", "ActionManager.ADelay.OnUpdate",
+    "ActionManager.ACallFunc.Create", "ActionManager.ACallFunc.OnUpdate",
+    "ActionManager.ActionHelper.CreateList", "ActionManager.ActionHelper.CreateStringList",
+    "ActionManager.ActionList.Add", "ActionManager.ActionList.Count", "ActionManager.ActionList.Clear",
+    "ActionManager.StringList.Add", "ActionManager.StringList.Count", "ActionManager.StringList.Clear",
+    "ActionManager.ACurve.OnUpdate", "ActionManager.MoveTo.Create", "ActionManager.ScaleTo.Create",
+    "ActionManager.RotateTo.Create", "ActionManager.AlphaTo.Create",
+    "ActionManager.ABezierMoveTo.Create", "ActionManager.ABezierMoveTo.OnUpdate",
+    "ActionManager.PanelClipping.Create", "ActionManager.PanelClipping.OnUpdate",
+    "ActionManager.ACurve.AccelerationMoveType.None", "ActionManager.ACurve.AccelerationMoveType.Quadratic",
+    "ActionManager.ACurve.AccelerationMoveType.Cubic", "ActionManager.ACurve.AccelerationMoveType.Quartic",
+    "ActionManager.ACurve.AccelerationMoveType.Quintic", "ActionManager.ACurve.AccelerationMoveType.Sinusoidal",
+    "ActionManager.ACurve.AccelerationMoveType.Exponential", "ActionManager.ACurve.AccelerationMoveType.Circular",
+    "ActionManager.ACurve.AccelerationMoveType.Elastic", "ActionManager.ACurve.AccelerationMoveType.Back",
+    "ActionManager.ACurve.AccelerationMoveType.Bounce", "Quendra.ActionManager.MoveTo.Create",
+    // Path finding, range search and hit tests.
+    "Quendra.Vector2i.New", "Quendra.Vector2i.x", "Quendra.Vector2i.z",
+    "Quendra.Point.New", "Quendra.Point.ParentPoint", "Quendra.Point.F", "Quendra.Point.G", "Quendra.Point.H",
+    "Quendra.Point.X", "Quendra.Point.Y", "Quendra.Point.CalcF",
+    "Quendra.FindPathMsg.New", "Quendra.FindPathMsg.init", "Quendra.FindPathMsg.setClosePoint",
+    "Quendra.FindPathMsg.setOpenPoint", "Quendra.FindPathMsg.FindPathList", "Quendra.FindPathMsg.PublicFinAroundPoint",
+    "Quendra.FindPathMsg.CanReach", "Quendra.FindPathMsg.destroy",
+    "FindRange.PointData.New", "FindRange.PointData.para", "FindRange.PointData.x", "FindRange.PointData.y",
+    "FindRange.FindRangeStruct.New", "FindRange.FindRangeStruct.index", "FindRange.FindRangeStruct.distance",
+    "FindRange.FindRangeStruct.x", "FindRange.FindRangeStruct.y", "FindRange.FindRange.Init", "FindRange.Init",
+    "Quendra.FindRange.FindRange.Init",
+    "Quendra.PointInRectTool.CreateList", "Quendra.PointInRectTool.PointInRect",
+    // The home scene.
+    "House.HouseState.None", "House.HouseState.Select", "House.HouseState.Drag",
+    "House.HouseEntity.SetHouseState", "House.HouseEntity.Reset", "House.HouseEntity.ResetRole",
+    "House.HouseEntity.HouseOnClick", "House.HouseEntity.AddOnClick", "House.HouseEntity.AddOnDrag",
+    "House.HouseEntity.State", "House.HouseEntity.DragState",
+    "House.HouseEntity.HouseDragState.HouseDragEnd", "House.HouseEntity.HouseDragState.HouseDragStart",
+    "Quendra.House.HouseEntity.AddOnClick",
+    "DoubleScale.DoubleScaleTool.init", "DoubleScale.DoubleScaleTool.useMouse",
+    "DoubleScale.DoubleScaleTool.scaleFactor", "Quendra.DoubleScale.DoubleScaleTool.init",
+    // Pointer injection (the script tool's hands) and the wheel axis.
+    "Engine.PointerInput.GetAxis", "Engine.PointerInput.PressPointer", "Engine.PointerInput.MovePointer",
+    "Engine.PointerInput.ReleasePointer", "Engine.PointerInput.Scroll", "Engine.PointerInput.TouchDown",
+    "Engine.PointerInput.TouchMove", "Engine.PointerInput.TouchUp",
+    "Engine.Camera.orthographicSize", "Engine.Camera.cullingMask", "Engine.Camera.ScreenToWorldPoint",
+    "Engine.Camera.WorldToScreenPoint",
     // The visible UI size.
     "Engine.UIRoot.visibleWidth", "Engine.UIRoot.visibleHeight", "Engine.UIRoot.ManualWidth",
     "Engine.UIRoot.ManualHeight",
@@ -217,7 +264,7 @@ const char* const kNames[] = {
 };
 
 // Namespaces of their own are global tables; the Quendra paths reach the same tables.
-const char* const kNamespaces[] = {"Vedio", "Variv", "Variv.Net", "SDK", "WebView"};
+const char* const kNamespaces[] = {"Vedio", "Variv", "Variv.Net", "ActionManager", "SDK", "WebView"};
 
 class ScriptNamesTest : public test::EngineTest {
 protected:

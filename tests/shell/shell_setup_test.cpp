@@ -11,12 +11,26 @@
 #include <fstream>
 #include <functional>
 
+#include "characters/spine_ctrl.h"
+#include "engine/core/application.h"
 #include "engine/core/hand_off.h"
+#include "framework/controller.h"
+#include "framework/deploy_settings.h"
+#include "framework/manager_list.h"
+#include "framework/reset_steps.h"
+#include "framework/util.h"
 #include "net/client.h"
+#include "net/http_temp.h"
 #include "net/net_work_config.h"
 #include "net/net_work_msg.h"
+#include "net/socket_tcp_client.h"
 #include "shell/shell_setup.h"
+#include "update/archive_password.h"
+#include "update/down_load_helper.h"
+#include "update/down_load_msg.h"
 #include "update/game_manager.h"
+#include "update/loading_ui.h"
+#include "update/un_zip_manager.h"
 #include "support/engine_fixture.h"
 #include "support/run_command.h"
 
@@ -161,6 +175,27 @@ TEST_F(ShellSetupTest, CloseLeavesTheSubsystemsStateAtItsDefaults) {
     queue.act(1, {1}, 99, false);
     ASSERT_EQ(queue.Pending(), 2u);
     ASSERT_TRUE(queue.WorkerRunning());
+    // The login posts', the downloads' and the socket limits'.
+    HttpTemp::PostSend(url, "{}");
+    ASSERT_TRUE(HttpTemp::HasPendingPosts());
+    DownLoadMsg::Instance().AddOnceDownLoad(url, tmp / "data", "probe.bin", {});
+    DownLoadHelper::defaultStallTimeoutSeconds = 5;
+    SocketBase::SocketTcpClient::SetMaxBodySize(10);
+    // The loading screen's, the refresh throttle's, the keys' and the unpacking's.
+    ASSERT_TRUE(LoadingUI::hooks().onCreate) << "installed by the set-up";
+    LoadingUI::SetOnInitLua([] {});
+    ASSERT_TRUE(SpineCtrl::SetIntervalFrame(3));
+    ASSERT_TRUE(ArchivePassword::Set("another"));
+    DeploySettings keys;
+    keys.aesKeyText = "another key text";
+    ASSERT_TRUE(DeploySettings::SetCurrent(keys));
+    const std::string unpackedInto = UnZipManager::UtilPath();
+    ASSERT_EQ(unpackedInto, Util::DataPath());
+    // The dispatcher's, the reset steps' and the start-up managers'.
+    Controller::Instance().RegisterCommand("probe", [] { return std::unique_ptr<ControllerCommand>(); });
+    int stepsRun = 0;
+    ResetSteps::AddBeforeDestroy(99, "probe", [&] { ++stepsRun; });
+    ASSERT_TRUE(ManagerList::Provided("GameManager"));
 
     ShellSetup::Close();
 
@@ -186,8 +221,33 @@ TEST_F(ShellSetupTest, CloseLeavesTheSubsystemsStateAtItsDefaults) {
         {"socket deferred sends", [&] { return client.DeferredSends() == 0; }},
         {"HTTP requests", [&] { return queue.Pending() == 0 && queue.Finished() == 0; }},
         {"HTTP worker stopped", [&] { return !queue.WorkerRunning(); }},
+        {"login posts", [&] { return !HttpTemp::HasPendingPosts(); }},
+        {"downloads", [&] {
+             return DownLoadMsg::Instance().m_DownLoadList.empty() && DownLoadMsg::Instance().m_State == DownLoadState::None;
+         }},
+        {"download stall time", [&] { return DownLoadHelper::defaultStallTimeoutSeconds == DownLoadHelper::DefaultsState{}.stallTimeoutSeconds; }},
+        {"socket body limit", [&] {
+             return SocketBase::SocketTcpClient::MaxBodySize() == SocketImpl::CodeFactory::kDefaultMaxBodySize;
+         }},
+        {"loading screen hooks", [&] { return !LoadingUI::hooks().onCreate && !LoadingUI::hooks().perType; }},
+        {"loading screen script start", [&] { return !LoadingUI::OnInitLua(); }},
+        {"refresh interval", [&] { return SpineCtrl::GetIntervalFrame() == 1; }},
+        {"archive password", [&] { return ArchivePassword::Current() == ArchivePassword::kDefault; }},
+        {"deployment keys", [&] { return DeploySettings::Current()->aesKeyText == DeploySettings{}.aesKeyText; }},
+        {"dispatcher commands", [&] { return !Controller::Instance().HasCommand("probe"); }},
+        {"reset steps", [&] {
+             ResetSteps::RunBeforeDestroy();
+             return stepsRun == 0;
+         }},
+        {"start-up managers", [&] { return !ManagerList::Provided("GameManager") && ManagerList::Provided("TimeManager"); }},
     };
     for (const auto& [name, atDefault] : checks) EXPECT_TRUE(atDefault()) << name;
+    // The unpacking reads the data folder again.
+    DeviceProfile moved = Application::profile();
+    moved.persistentDataPath = tmp / "moved";
+    Application::SetProfile(moved);
+    EXPECT_EQ(UnZipManager::UtilPath(), Util::DataPath());
+    EXPECT_NE(UnZipManager::UtilPath(), unpackedInto);
     // Nothing of the closed shell is still at work.
     EXPECT_TRUE(test::WaitForIdleWorkers());
 }

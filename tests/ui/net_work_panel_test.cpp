@@ -21,13 +21,11 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         ShellContext::Reset();
-        ResetSteps::ClearForTests();
         ASSERT_TRUE(BuiltinResources::Mount(QUENDRA_SOURCE_DIR "/content/demo/builtin"));
         ASSERT_NE(ObjectTemplate::InstantiateResource("FristLoad/Prefabs/UIRoot"), nullptr);
     }
     void TearDown() override {
         ShellContext::Reset();
-        ResetSteps::ClearForTests();
         UITest::TearDown();
     }
 };

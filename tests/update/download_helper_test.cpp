@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "devserver/devserver_process.h"
@@ -46,7 +47,7 @@ protected:
         fs::create_directories(dir / "out");
     }
     void TearDown() override {
-        DownLoadMsg::Instance().Clear();
+        ShellContext::Reset();
         EngineTest::TearDown();
     }
     static bool WaitSettled(const DownLoadHelper& h) {
@@ -183,6 +184,53 @@ TEST_F(DownloadTest, MessengerReportsKnownLengthsAndEmptiesItsList) {
     }
     EXPECT_EQ(reports.back().progress, 1.0f);
     for (size_t i = 1; i < reports.size(); ++i) EXPECT_GT(reports[i].progress, reports[i - 1].progress);
+}
+
+// What lies at the target or its part file decides only whether the finished file can be put in
+// place: never where the bytes go, and a file that cannot be put in place is a failed download.
+TEST_F(DownloadTest, CompletedBodyIsCommittedOrReportedAsAFailure) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> arrange;
+        bool finish;
+        const char* error;  // a part of the logged failure
+    };
+    const std::string victim = dir / "victim.txt";
+    const Case cases[] = {
+        {"a folder in the file's place",
+         [](const std::string& path) { test::WriteFile(path + "/inner.txt", "in"); }, false, "cannot replace"},
+        {"a stale part file from a kill", [](const std::string& path) { test::WriteFile(path + ".part", "junk"); },
+         true, ""},
+        {"a link planted as the part file",
+         [&](const std::string& path) {
+             test::WriteFile(victim, "victim");
+             fs::create_symlink(victim, path + ".part");
+         },
+         true, ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const std::string name = "commit" + std::to_string(n++) + ".bin";
+        const std::string path = dir / ("out/" + name);
+        c.arrange(path);
+        DownLoadHelper h;
+        h.AsyDownLoad(server->base() + "update/short.bin", dir / "out", name);
+        ASSERT_TRUE(WaitSettled(h));
+        EXPECT_EQ(h.isFinish(), c.finish);
+        EXPECT_EQ(h.isFailed(), !c.finish);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".part")));
+        if (c.finish) {
+            EXPECT_EQ(test::ReadFile(path), Pattern(2500));
+        } else {
+            EXPECT_TRUE(log.ContainsPart("download failed: " + name)) << c.error;
+            EXPECT_TRUE(log.ContainsPart(c.error));
+            EXPECT_FALSE(log.ContainsPart(":::: success"));
+            EXPECT_EQ(test::ReadFile(path + "/inner.txt"), "in");
+        }
+    }
+    EXPECT_EQ(test::ReadFile(victim), "victim");
 }
 
 TEST_F(DownloadTest, DestroyedHelperLeavesNoPartFile) {

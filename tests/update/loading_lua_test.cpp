@@ -18,7 +18,7 @@ class LoadingLuaTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        LoadingUI::ResetForTests();
+        ShellContext::Reset();
         RegisterLoadingComponents();
         ASSERT_TRUE(BuiltinResources::Mount(QUENDRA_SOURCE_DIR "/content/demo/builtin"));
         ASSERT_NE(ObjectTemplate::InstantiateResource("FristLoad/Prefabs/UIRoot"), nullptr);
@@ -26,7 +26,7 @@ protected:
         open_update(lua);
     }
     void TearDown() override {
-        LoadingUI::ResetForTests();
+        ShellContext::Reset();
         lua.Dispose();
         EngineTest::TearDown();
     }

@@ -63,7 +63,6 @@ class LoadingStartupTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        LoadingUI::ResetForTests();
         ShellContext::Reset();
         MoviePlayer::Reset();
         savedProfile_ = Application::profile();
@@ -90,7 +89,7 @@ protected:
     }
     void TearDown() override {
         SetLoadingStartupMedia({});
-        LoadingUI::ResetForTests();
+        ShellContext::Reset();
         MoviePlayer::Reset();
         EngineTest::TearDown();
         HostBridge::Set(std::make_unique<DesktopHostBridge>());
@@ -174,6 +173,8 @@ TEST_F(LoadingStartupTest, WholeStartGoesThroughItsStagesAndStoresTheAnswers) {
 
     const std::string query = "?Version=36&OSType=Android&CIType=demo";
     EXPECT_TRUE(log_.Contains(server.base() + kListPath + query));
+    // The server's request lines arrive through a pipe, maybe after the answer.
+    EXPECT_TRUE(server.WaitForRequests(2));
     EXPECT_EQ(server.Requests(), (std::vector<std::string>{"GET /" + kListPath + query,
                                                             "GET /LoginServer/GetHotfixURL?channelId=&platformId=1"}));
     EXPECT_EQ(CommonUseConfig::WebUrls, std::vector<std::string>{server.base()});
@@ -269,9 +270,8 @@ TEST_F(LoadingStartupTest, UnusableAnswersLeaveTheScreenWaiting) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World::Shutdown();
-        LoadingUI::ResetForTests();
-        OpenLoadingStartup();
         ShellContext::Reset();
+        OpenLoadingStartup();
         MoviePlayer::Reset();
         finished_ = 0;
         log_.Clear();
@@ -311,6 +311,7 @@ TEST_F(LoadingStartupTest, SilentListServerIsRetriedAtTheNextAddress) {
     EXPECT_TRUE(log_.Contains("retartSend login info"));
     ASSERT_TRUE(RunUntil([&] { return finished_ > 0; }));
     EXPECT_EQ(CommonUseConfig::WebUrl, good.base());
+    EXPECT_TRUE(good.WaitForRequests(2));
     ASSERT_EQ(good.Requests().size(), 2u);
     EXPECT_EQ(good.Requests()[0], "GET /" + kListPath + "?Version=36&OSType=Android&CIType=demo");
 }
@@ -331,9 +332,8 @@ TEST_F(LoadingStartupTest, OlderApplicationGetsTheForcedUpdateBoxOnlyWhenForced)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World::Shutdown();
-        LoadingUI::ResetForTests();
-        OpenLoadingStartup();
         ShellContext::Reset();
+        OpenLoadingStartup();
         MoviePlayer::Reset();
         Application::Reset();
         finished_ = 0;

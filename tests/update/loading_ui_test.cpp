@@ -21,13 +21,13 @@ class LoadingUITest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        LoadingUI::ResetForTests();
+        ShellContext::Reset();
         RegisterLoadingComponents();
         ASSERT_TRUE(BuiltinResources::Mount(QUENDRA_SOURCE_DIR "/content/demo/builtin"));
         ASSERT_NE(ObjectTemplate::InstantiateResource("FristLoad/Prefabs/UIRoot"), nullptr);
     }
     void TearDown() override {
-        LoadingUI::ResetForTests();
+        ShellContext::Reset();
         EngineTest::TearDown();
     }
     // A screen in stage `type` with its bar at 0 and the stage not finished.

@@ -40,29 +40,24 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Time::UseFrameClockForRealtime(false);
+        ShellContext::Reset();
         RegisterFrameworkComponents();
         RegisterScriptingComponents();
         RegisterUIComponents();
         RegisterLoadingComponents();
         OpenUpdateDownloads();
         OpenGameManager();
-        AppFacade::Reset();
-        ShellContext::Reset();
-        LoadingUI::ResetForTests();
         GameManager::startExtract = false;
         GameManager::summary() = {};
         ASSERT_TRUE(BuiltinResources::Mount(std::string(QUENDRA_SOURCE_DIR) + "/content/demo/builtin"));
         Application::SetProfile(DeviceProfile{RuntimePlatform::Android, dir / "device", dir / "app",
                                               "jar:file://" + (dir / "app") + "!/assets"});
         Settings::Open(dir / "device/settings.json");
-        UnZipManager::ResetForTests();
     }
     void TearDown() override {
         World::Shutdown();
-        UnZipManager::Shutdown();
-        UnZipManager::ResetForTests();
+        ShellContext::Reset();
         Settings::Close();
-        LoadingUI::ResetForTests();
         AppFacade::Reset();
         EngineTest::TearDown();
     }

@@ -10,6 +10,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "framework/shell_context.h"
 #include "support/engine_fixture.h"
 #include "tests/update/zip_test_archives.h"
 #include "update/archive_password.h"
@@ -122,14 +123,12 @@ protected:
         device.platform = RuntimePlatform::Android;
         device.persistentDataPath = dir.str();
         Application::SetProfile(device);
-        UnZipManager::ResetForTests();
+        ShellContext::Reset();
         root = UnZipManager::UtilPath();
         fs::create_directories(root);
     }
     void TearDown() override {
-        UnZipManager::Shutdown();
-        UnZipManager::ResetForTests();
-        ArchivePassword::Reset();
+        ShellContext::Reset();
         Application::Reset();
         EngineTest::TearDown();
     }

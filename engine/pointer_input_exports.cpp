@@ -1,0 +1,31 @@
+// Engine.PointerInput: scripts (the script tool's above all) press, move and release the pointer,
+// put fingers down, move and lift them, and turn the wheel; and read the wheel axis. Engine.Camera
+// tells them where on the screen a world point is, to press there.
+#include "engine/core/camera.h"
+#include "engine/core/pointer_input.h"
+#include "engine/exports.h"
+#include "engine/lua/binding.h"
+
+namespace quendra {
+namespace {
+struct PointerInputTag {};
+}  // namespace
+
+void open_engine_pointer_input(LuaState& L) {
+    Class<PointerInputTag>(L, "Engine", "PointerInput")
+        .staticFunction("GetAxis", [](const std::string& name) { return PointerInput::GetAxis(name); })
+        .staticFunction("PressPointer", [](float x, float y) { PointerInput::PressPointer({x, y}); })
+        .staticFunction("MovePointer", [](float x, float y) { PointerInput::MovePointer({x, y}); })
+        .staticFunction("ReleasePointer", [](float x, float y) { PointerInput::ReleasePointer({x, y}); })
+        .staticFunction("Scroll", &PointerInput::Scroll)
+        .staticFunction("TouchDown", [](int id, float x, float y) { PointerInput::TouchDown(id, {x, y}); })
+        .staticFunction("TouchMove", [](int id, float x, float y) { PointerInput::TouchMove(id, {x, y}); })
+        .staticFunction("TouchUp", &PointerInput::TouchUp);
+    ObjectClass<Camera, Component>(L, "Engine", "Camera")
+        .field("orthographicSize", &Camera::orthographicSize)
+        .field("cullingMask", &Camera::cullingMask)
+        .method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
+        .method("WorldToScreenPoint", &Camera::WorldToScreenPoint);
+}
+
+}  // namespace quendra
