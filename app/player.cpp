@@ -43,8 +43,7 @@ int RunPlayer(const PlayerOptions& o) {
             budgetSpent = true;
             break;
         }
-        for (const auto& m : o.messages)
-            if (m.frame == loop.frame()) HostBridge::DeliverMessage(m.method, m.arg);
+        DeliverHostMessages(o.messages, loop.frame());
         world.Tick(loop.NextDelta());
         if (Settings::Dirty()) (void)Settings::Save();
         LoadingDisplay::Shared().Frame();

@@ -3,11 +3,15 @@
 
 #include <cstdlib>
 
+#include "engine/core/host_bridge.h"
+#include "engine/core/log.h"
+
 namespace quendra {
 
 const char* PlayerUsage() {
     return R"(usage: quendra run --app <package .apk or folder> --data <persistent folder> [options]
        quendra script FILE.lua [--app ...] [--data ...] [--host ...] [--frames N] [--timeout S] [--dt S] [--log FILE]
+                      [--message FRAME:Method[:arg] ...]
        quendra --help | -h
 
 run     boots a package as a device would: start-up sequence, install or update, the game scripts.
@@ -26,7 +30,8 @@ options:
   --auto-retry N        retry a failed update N times without asking
   --quit-on-failure     quit when an update fails with no retry left
   --message FRAME:Method[:arg]
-                        deliver a host message at a frame (repeatable)
+                        deliver a host message to the SDK bridge's object "andriodObj" at a frame
+                        (repeatable): LoginBack:{account JSON}, PaySuccess:text, ChangeAccount, ...
   -h, --help            this text
 
 exit status of run:
@@ -164,6 +169,15 @@ std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, std::stri
         }
     }
     return o;
+}
+
+
+void DeliverHostMessages(const std::vector<HostMessageAt>& messages, long frame) {
+    for (const auto& m : messages) {
+        if (m.frame != frame) continue;
+        Log::Info("player: host message " + m.method + " at frame " + std::to_string(m.frame));
+        HostBridge::DeliverMessage(m.method, m.arg);
+    }
 }
 
 }  // namespace quendra

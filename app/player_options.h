@@ -33,5 +33,8 @@ struct PlayerOptions {
 std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, std::string& error);
 // The whole --help text: usage, options and exit statuses.
 const char* PlayerUsage();
+// Delivers the messages due at `frame` to the host's object, logging each by name only (a login
+// message carries the account's tokens).
+void DeliverHostMessages(const std::vector<HostMessageAt>& messages, long frame);
 
 }  // namespace quendra

@@ -116,6 +116,7 @@ int RunScript(const PlayerOptions& o) {
                         budgetSpent = true;
                         break;
                     }
+                    DeliverHostMessages(o.messages, loop.frame());
                     World::Get().Tick(loop.NextDelta());
                     loop.EndFrame();
                 }

@@ -16,6 +16,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/lua/binding.h"
+#include "engine/web/web_view_component.h"
 
 namespace quendra {
 namespace {
@@ -137,6 +138,14 @@ void OpenObjects(LuaState& L) {
         .property("name", [](const Component& c) { return c.name(); })
         .property("enabled", &Component::enabled, &Component::SetEnabled)
         .method("GetComponent", [](const Component& c, const std::string& type) { return Ref<Component>(c.gameObject()->GetComponent(type)); });
+    ObjectClass<WebViewComponent, Component>(L, "Engine", "WebViewComponent")
+        .field("url", &WebViewComponent::url)
+        .property("visible", &WebViewComponent::visible)
+        .property("loading", &WebViewComponent::loading)
+        .property("currentUrl", [](const WebViewComponent& v) { return v.currentUrl(); })
+        .method("CanGoBack", &WebViewComponent::CanGoBack)
+        .method("CanGoForward", &WebViewComponent::CanGoForward)
+        .method("RequestClose", &WebViewComponent::RequestClose);
     ObjectClass<Transform, Component>(L, "Engine", "Transform")
         .property("position", &Transform::position, &Transform::SetPosition)
         .property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition)

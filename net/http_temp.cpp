@@ -2,7 +2,9 @@
 #include "net/http_temp.h"
 
 #include <chrono>
+#include <cstdint>
 
+#include "engine/core/hand_off.h"
 #include "framework/shell_context.h"
 #include "net/net_work_config.h"
 #include "net/net_work_helper.h"
@@ -10,33 +12,59 @@
 namespace quendra {
 namespace {
 
-std::deque<std::shared_ptr<WebRequest>>& Posts() { return ShellContext::State<HttpTemp::PostsState>().posts; }
+HttpTemp::PostsState& Posts() { return ShellContext::State<HttpTemp::PostsState>(); }
+
+// Main thread, at the start of the frame after the post ended.
+void Finished(std::uint64_t id, WebStatus status, const std::string& error, std::string text) {
+    auto& posts = Posts();
+    // A post forgotten by a reset meanwhile has no outcome.
+    if (posts.inFlight.erase(id) == 0) return;
+    if (status != WebStatus::Success) {
+        LogWebFailure(status, error);
+        posts.replies.push_back({false, {}});
+        return;
+    }
+    posts.replies.push_back({true, std::move(text)});
+}
 
 }  // namespace
 
 void HttpTemp::PostSend(const std::string& url, const std::string& jsonStr) {
     WebRequestOptions options;
+    options.method = "POST";
+    options.body = jsonStr;
+    options.contentType = "application/x-www-form-urlencoded";
     options.timeoutMs = kPostTimeoutMs;
     options.keepAlive = false;
-    Posts().push_back(WebRequest::Post(url, jsonStr, "application/x-www-form-urlencoded", options));
-}
-
-std::optional<std::string> HttpTemp::TakeLoginResult() {
+    options.webOnly = true;
+    options.maxReplyBytes = kMaxLoginReply;
     auto& posts = Posts();
-    while (!posts.empty() && posts.front()->isDone()) {
-        auto request = std::move(posts.front());
-        posts.pop_front();
-        if (!request->ok()) {
-            LogWebFailure(*request);
-            continue;
-        }
-        // An empty reply means nothing is waiting, exactly as an empty pending result does.
-        if (!request->text().empty()) return request->text();
-    }
-    return std::nullopt;
+    const std::uint64_t id = ++posts.lastId;
+    // The loader's thread alone touches the body until onDone, which runs last and moves it
+    // into the function the hand-off carries to the main thread.
+    auto body = std::make_shared<std::string>();
+    WebStreamSink sink;
+    sink.onData = [body](std::string_view bytes) {
+        body->append(bytes);
+        return true;
+    };
+    sink.onDone = [body, id](WebStatus status, long, const std::string& error) {
+        HandOff::Post([id, status, error, text = std::move(*body)]() mutable {
+            Finished(id, status, error, std::move(text));
+        });
+    };
+    posts.inFlight[id] = WebRequest::Stream(url, std::move(options), std::move(sink));
 }
 
-bool HttpTemp::HasPendingPosts() { return !Posts().empty(); }
+std::optional<HttpTemp::LoginReply> HttpTemp::TakeLoginReply() {
+    auto& replies = Posts().replies;
+    if (replies.empty()) return std::nullopt;
+    LoginReply r = std::move(replies.front());
+    replies.pop_front();
+    return r;
+}
+
+bool HttpTemp::HasPendingPosts() { return !Posts().inFlight.empty() || !Posts().replies.empty(); }
 
 std::optional<ByteBuffer> HttpTemp::SendFight(const std::string& url, std::string& error) {
     WebRequestOptions options;
@@ -60,8 +88,9 @@ std::optional<ByteBuffer> HttpTemp::SendFight(const std::string& url, std::strin
 }
 
 void HttpTemp::PostsState::Reset() {
-    for (auto& r : posts) r->Abort();
-    posts.clear();
+    for (auto& [id, r] : inFlight) r->Abort();
+    inFlight.clear();
+    replies.clear();
 }
 
 }  // namespace quendra

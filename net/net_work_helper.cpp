@@ -30,13 +30,15 @@ void LogStageFailure(const char* stage, const WebRequest& request) {
 
 }  // namespace
 
-void LogWebFailure(const WebRequest& request) {
-    if (IsWebFailure(request.status())) {
-        Log::Warning("Message:" + request.error());
-        Log::Warning(std::string("Status:") + WebStatusName(request.status()));
+void LogWebFailure(const WebRequest& request) { LogWebFailure(request.status(), request.error()); }
+
+void LogWebFailure(WebStatus status, const std::string& error) {
+    if (IsWebFailure(status)) {
+        Log::Warning("Message:" + error);
+        Log::Warning(std::string("Status:") + WebStatusName(status));
     } else {
         Log::Warning("Source :WebRequest");
-        Log::Warning("Message :" + request.error());
+        Log::Warning("Message :" + error);
     }
 }
 

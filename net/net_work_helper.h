@@ -16,6 +16,7 @@ namespace quendra {
 // Logs why a request failed: "Message:" and "Status:" lines for a failure of the web
 // conversation, "Source :" and "Message :" lines for any other.
 void LogWebFailure(const WebRequest& request);
+void LogWebFailure(WebStatus status, const std::string& error);
 
 class NetWorkHelper {
 public:

@@ -1,4 +1,4 @@
-// What scripts reach of this folder: the video tool.
+// What scripts reach of this folder: the video tool, the account and payment bridge, push, the web view.
 #pragma once
 
 namespace quendra {

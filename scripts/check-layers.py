@@ -24,7 +24,7 @@ ALLOWED = {
     "resources": HOST,
     "audio": HOST | {"resources"},
     "panels": HOST | {"resources", "audio", "net"},
-    "platform": HOST,
+    "platform": HOST | {"net"},
     "characters": HOST | {"resources"},
     "actions": HOST,
     "battle": HOST | {"resources", "characters", "actions"},

@@ -3,7 +3,9 @@
 # version 1 (the package) and version 2 (an update tree), starts quendra-devserver on loopback and
 # boots the demo game on a fresh data folder: start-up sequence, extraction, the update (a quick
 # pack, or file by file with --full), the Lua start, the main scene, until "Game"."OnInitOK", which
-# opens the demo's Bag panel through the panel manager.
+# opens the demo's Bag panel through the panel manager; then the game servers' replies and an SDK
+# login: the host's "LoginBack" (sent with --message) verified by the development login server,
+# reaching "SDKInterface"."OnLoginSuccess".
 # A second run on the same data folder finds the content current.
 #   scripts/demo.sh [--full]
 # Exit status: 0 when both runs did what they are for; 1 with the reason on standard error otherwise.
@@ -76,11 +78,16 @@ JSON
 "$bin/quendra-pack" package --data "$out/v1" --builtin "$out/builtin" --out "$out/demo.apk"
 sed "s#http://127.0.0.1:6060/#${base}#; s#http://127.0.0.1:6061/#${base}#" content/demo/host.json > "$out/host.json"
 
+# The SDK's answer to the demo's login, as the host would send it: well after the scripts have
+# started (about 700 frames with --fast), for the account the login server knows.
+token="demo-token-$RANDOM$RANDOM"
+login="3000:LoginBack:{\"uid\":\"1001\",\"username\":\"demo\",\"access_token\":\"$token\",\"platformId\":\"1\",\"channelId\":\"demo\",\"channelUid\":\"c1001\",\"pushRegisterId\":\"demo-push-id\"}"
+
 # Each run must show in its summary what it is for; a run that merely exits 0 proves nothing.
 run() {  # <name>
   local status=0
   "$bin/quendra" run --app "$out/demo.apk" --data "$out/data" --host "$out/host.json" --fast --timeout 120 --quit-on-failure \
-    --auto-retry 2 --log "$out/$1.log" | tee "$out/$1.out" || status=$?
+    --auto-retry 2 --message "$login" --log "$out/$1.log" | tee "$out/$1.out" || status=$?
   [ "$status" = 0 ] || fail "the $1 run exited $status ($(status_text "$status")); see $out/$1.log"
   summary=$(grep '^summary: ' "$out/$1.out" | tail -n 1)
   [ -n "$summary" ] || fail "the $1 run printed no summary; see $out/$1.log"
@@ -92,6 +99,12 @@ run() {  # <name>
               "demo: the panel manager opened BagPanel" "StartCreatePanel------>>>>Bag" "demo: BagPanel.Start"; do
     grep -qF "$line" "$out/$1.log" || fail "the $1 run did not open the Bag panel (no \"$line\"); see $out/$1.log"
   done
+  grep -q "host call SDKHelper.OpenLoginUI()" "$out/$1.log" || fail "the $1 run did not open the SDK login; see $out/$1.log"
+  grep -q "palloMult 登陆服返回 result = 0" "$out/$1.log" ||
+    fail "the $1 run's SDK login was not verified by the login server; see $out/$1.log"
+  grep -q "demo: SDK login verified by the login server: OnLoginSuccess" "$out/$1.log" ||
+    fail "the $1 run's SDK login did not reach OnLoginSuccess; see $out/$1.log"
+  if grep -q "$token" "$out/$1.log" "$out/$1.out"; then fail "the $1 run logged the account's token"; fi
 }
 status_text() {
   case "$1" in
@@ -117,5 +130,5 @@ case "$summary" in
   *"no (content current)"*) ;;
   *) fail "the second run did not find the content current: $summary" ;;
 esac
-echo "demo: passed: the update was applied, the game scripts started, opened the Bag panel and talked to the game servers, and a second run found the content current"
+echo "demo: passed: the update was applied, the game scripts started, opened the Bag panel, talked to the game servers and had an SDK login verified, and a second run found the content current"
 echo "demo: logs in $out/first.log and $out/second.log"

@@ -17,7 +17,10 @@
 #include "net/net_work_msg.h"
 #include "net/net_work_panel_ui.h"
 #include "panels/panel_hooks.h"
+#include "panels/panel_manager.h"
 #include "panels/panels_setup.h"
+#include "platform/platform_components.h"
+#include "platform/sdk_manager.h"
 #include "platform/vedie_enum.h"
 #include "platform/vedio_tool.h"
 #include "resources/progress_display.h"
@@ -60,12 +63,22 @@ void ShellSetup::RegisterComponents() {
     RegisterSoundComponents();
     RegisterPanelComponents();
     RegisterVideoComponents();
+    RegisterPlatformComponents();
     OpenUpdateDownloads();
     OpenGameManager();
     OpenLoadingStartup();
     NetPump::OpenSteps();
     ResourceProgress::SetReporter(&LoadingUI::UpdataVaule);
     PanelHooks::SetResetGame(&GameStart::RestGame);
+    PanelHooks::SetCheckSDKVersion(&SDK::SDKManager::CheckSDKVersion);
+    SDK::SDKPanelHooks::Set({[] {
+                                 auto* panels = AppFacade::Instance().GetManager<PanelManager>("PanelManager");
+                                 return panels ? panels->OpenCnt() : 0;
+                             },
+                             [](bool isHD) {
+                                 if (auto* panels = AppFacade::Instance().GetManager<PanelManager>("PanelManager"))
+                                     panels->WillResetGame(isHD);
+                             }});
     PanelHooks::SetShowCancellationLoading([](PanelHooks::Finished finished) {
         LoadingUI::CreateLoadUICancellation([finished = std::move(finished)](LoadingUI*) {
             if (finished) finished();

@@ -32,6 +32,8 @@ public:
 
 inline constexpr const char* kSDKHelperClass = "com.vesk.ap.SDKHelper";
 inline constexpr const char* kVideoToolClass = "com.vesk.ap.VideoTool";
+// The app's main activity (its back-key answer).
+inline constexpr const char* kMainActivityClass = "com.vesk.ap.MainActivity";
 inline constexpr const char* kHostObjectName = "andriodObj";
 
 }  // namespace quendra

@@ -22,6 +22,12 @@ std::string ShortName(const std::string& cls) {
     auto dot = cls.rfind('.');
     return dot == std::string::npos ? cls : cls.substr(dot + 1);
 }
+// The host's commands show in the run's log; its answers to questions do not (they are asked often).
+void LogCommand(const std::string& cls, const std::string& method, const std::vector<std::string>& args) {
+    std::string line = "host call " + ShortName(cls) + "." + method + "(";
+    for (size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + args[i];
+    Log::Info(line + ")");
+}
 
 constexpr const char* kAccelerationMessage = "SetAcceleration";
 
@@ -166,10 +172,12 @@ int DesktopHostBridge::CallStaticInt(const std::string& cls, const std::string& 
 void DesktopHostBridge::CallStatic(const std::string& cls, const std::string& method,
                                    const std::vector<std::string>& args) {
     calls_.push_back({cls, method, args});
+    LogCommand(cls, method, args);
 }
 
 void DesktopHostBridge::CallStaticInt1(const std::string& cls, const std::string& method, int arg) {
     calls_.push_back({cls, method, {std::to_string(arg)}});
+    LogCommand(cls, method, calls_.back().args);
 }
 
 void DesktopHostBridge::SetStaticInt(const std::string& cls, const std::string& field, int value) {

@@ -1,7 +1,9 @@
-// The desktop stand-in for the Android host: answers from a JSON host profile and records calls.
+// The desktop stand-in for the Android host: answers from a JSON host profile and records every
+// call with its arguments; calls that answer nothing are also logged ("host call SDKHelper.Pay(a, b)").
 //
 // {"SDKHelper": {"GetNowUpdateAddr1": "http://127.0.0.1:6060/LoginServer/GetLoginServer/",
-//                "GetPlatformId": "1", "GetNowSDKType": 3, ...},
+//                "GetPlatformId": "1", "GetNowSDKType": 3, "CheckHasLogin": "false",
+//                "GetPushRegisterId": "...", "GetCIType": "...", "GetVersion": "1.0.0", ...},
 //  "VideoTool": {"type": -1},
 //  "device": { DeviceProfile fields, "acceleration": [x, y, z] }}
 //

@@ -156,5 +156,37 @@ TEST(ScriptToolTest, SocketPacketsReachTheScript) {
     EXPECT_NE(r.output.find("reply\tpong"), std::string::npos) << r.output;
 }
 
+TEST(ScriptToolTest, HostMessagesReachTheSDKBridgeAtTheirFrames) {
+    test::DevServerProcess server(nlohmann::json{{"login", {{"accounts", {"1001"}}}}});
+    ASSERT_TRUE(server.ok());
+    test::TempDir dir;
+    test::WriteFile(dir / "sdk.lua", R"(
+        SDKInterface = {}
+        function SDKInterface.OnPaySuccess(p) print("pay", p, Engine.Time.frameCount) end
+        function SDKInterface.SetPlatformUID(uid) print("uid", uid) end
+        function SDKInterface.OnLoginSuccess() print("login ok") done = true end
+        function SDKInterface.OnLoginError(text) print("login error", text) done = true end
+        UIManager = {}
+        function UIManager.Backwards() print("back key") return 0 end
+        Quendra.CommonUseConfig.WebUrl = ")" + server.base() + R"("
+        local _ = SDK.SDKManager.Instance
+        local limit = Engine.Time.realtimeSinceStartup + 20
+        while not done and Engine.Time.realtimeSinceStartup < limit do coroutine.step(1) end
+    )");
+    const std::string record = R"({\"uid\":\"1001\",\"access_token\":\"tok-SECRET-9\"})";
+    auto r = Shell(kPlayer + " script " + (dir / "sdk.lua") + " --message 3:PaySuccess:order:9 --message 4:ClickBackwards" +
+                   " --message \"5:LoginBack:" + record + "\" --log " + (dir / "run.log"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    // The argument is everything after the method's colon, colons included.
+    EXPECT_NE(r.output.find("pay\torder:9\t3"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("back key"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("uid\t1001"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("login ok"), std::string::npos) << r.output;
+    const std::string log = test::ReadFile(dir / "run.log");
+    EXPECT_NE(log.find("host call MainActivity.KeyCodeResult(0)"), std::string::npos) << log;
+    EXPECT_NE(log.find("player: host message LoginBack at frame 5"), std::string::npos) << log;
+    EXPECT_EQ((r.output + log).find("SECRET"), std::string::npos) << "the token is never logged";
+}
+
 }  // namespace
 }  // namespace quendra

@@ -188,12 +188,11 @@ protected:
         ShellContext::Reset();
         EngineTest::TearDown();
     }
-    std::optional<std::string> WaitForLoginResult() {
-        for (int i = 0; i < 5000 && HttpTemp::HasPendingPosts(); ++i) {
-            if (auto r = HttpTemp::TakeLoginResult()) return r;
-            std::this_thread::sleep_for(1ms);
-        }
-        return HttpTemp::TakeLoginResult();
+    // Frames until the next outcome is handed over; it arrives at the start of a frame.
+    std::optional<HttpTemp::LoginReply> WaitForLoginReply() {
+        std::optional<HttpTemp::LoginReply> reply;
+        (void)FramesUntil([&] { return (reply = HttpTemp::TakeLoginReply()) || !HttpTemp::HasPendingPosts(); });
+        return reply;
     }
 };
 
@@ -201,19 +200,67 @@ TEST_F(HttpTempTest, LoginVerificationReplyBecomesThePendingResult) {
     test::DevServerProcess server(json{{"login", {{"accounts", {"1001"}}}}});
     ASSERT_TRUE(server.ok());
     HttpTemp::PostSend(server.base() + "LoginServer/Login", R"({"uid":"1001","access_token":"tok"})");
-    EXPECT_EQ(WaitForLoginResult(), "0");
+    auto first = WaitForLoginReply();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->ok);
+    EXPECT_EQ(first->text, "0");
     HttpTemp::PostSend(server.base() + "LoginServer/Login", R"({"uid":"7"})");
-    EXPECT_EQ(WaitForLoginResult(), "3001");
-    EXPECT_FALSE(HttpTemp::TakeLoginResult());
+    auto second = WaitForLoginReply();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->text, "3001");
+    EXPECT_FALSE(HttpTemp::TakeLoginReply());
+    EXPECT_FALSE(HttpTemp::HasPendingPosts());
 }
 
-TEST_F(HttpTempTest, FailedPostIsLoggedAndStoresNothing) {
-    LogCapture log;
-    HttpTemp::PostSend("http://127.0.0.1:1/LoginServer/Login", "{}");
-    EXPECT_FALSE(WaitForLoginResult());
+TEST_F(HttpTempTest, ReplyIsHandedOverAtTheStartOfTheNextFrame) {
+    test::DevServerProcess server(json{{"login", {{"accounts", {"1001"}}}}});
+    ASSERT_TRUE(server.ok());
+    HttpTemp::PostSend(server.base() + "LoginServer/Login", R"({"uid":"1001"})");
+    // The post has ended on the loader's thread, but nothing reaches the main thread without a frame.
+    ASSERT_TRUE(test::WaitForIdleWorkers());
+    EXPECT_FALSE(HttpTemp::TakeLoginReply());
+    Frames(1);
+    auto reply = HttpTemp::TakeLoginReply();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->text, "0");
+}
+
+TEST_F(HttpTempTest, FailedPostIsLoggedAndReportedOnce) {
+    struct Case {
+        const char* name;
+        std::string url;
+        const char* logged;
+    };
+    test::DevServerProcess server(json{{"routes", {{"/LoginServer/Broken", {{"status", 500}}}}}});
+    ASSERT_TRUE(server.ok());
+    const Case cases[] = {
+        {"nobody listens", "http://127.0.0.1:1/LoginServer/Login", "Status:ConnectFailure"},
+        {"server error", server.base() + "LoginServer/Broken", "Status:ProtocolError"},
+        // A configured address never reads a local file.
+        {"not a web address", "file:///etc/hostname", "Source :WebRequest"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        HttpTemp::PostSend(c.url, "{}");
+        auto reply = WaitForLoginReply();
+        ASSERT_TRUE(reply);
+        EXPECT_FALSE(reply->ok);
+        EXPECT_TRUE(reply->text.empty());
+        EXPECT_FALSE(HttpTemp::HasPendingPosts());
+        EXPECT_EQ(log.Count(c.logged), 1u);
+    }
+}
+
+TEST_F(HttpTempTest, TheContextResetForgetsPostsInFlight) {
+    test::DevServerProcess server(json{{"routes", {{"/LoginServer/Login", {{"delay_ms", 300}}}}}});
+    ASSERT_TRUE(server.ok());
+    HttpTemp::PostSend(server.base() + "LoginServer/Login", "{}");
+    ShellContext::Reset();
     EXPECT_FALSE(HttpTemp::HasPendingPosts());
-    EXPECT_TRUE(log.Contains("Status:ConnectFailure"));
-    EXPECT_TRUE(log.ContainsPart("Message:"));
+    ASSERT_TRUE(test::WaitForIdleWorkers());
+    Frames(2);
+    EXPECT_FALSE(HttpTemp::TakeLoginReply());
 }
 
 TEST_F(HttpTempTest, SendFightBlocksAndReturnsTheBody) {

@@ -172,6 +172,43 @@ const char* const kNames[] = {
     "Vedio.VedioTool.delayed", "Vedio.VedioTool.isRet",
     "Vedio.VedieEnum.PV", "Vedio.VedieEnum.DrawCard", "Vedio.VedieEnum.Prophesy", "Vedio.VedieEnum.LightEnd",
     "Vedio.VedieEnum.OpenEyes", "Vedio.VedieEnum.FirstInPvp", "Vedio.VedieEnum.FirstInSL",
+    // Accounts and payment, push, the web view.
+    "SDK.SDKManager.Instance", "SDK.SDKManager.singleton", "SDK.SDKManager.UserData", "SDK.SDKManager.OSType",
+    "SDK.SDKManager.CIType", "SDK.SDKManager.GetVersion", "SDK.SDKManager.CheckSDKVersion",
+    "SDK.SDKManager.userData", "SDK.SDKManager.loginResult", "SDK.SDKManager.LoginBack",
+    "SDK.SDKManager.TarnoLoginBack", "SDK.SDKManager.LoginBackFailed", "SDK.SDKManager.LogOutBack",
+    "SDK.SDKManager.onAccountInvalid", "SDK.SDKManager.CheckHasLoginBack", "SDK.SDKManager.ChangeAccount",
+    "SDK.SDKManager.PaySuccess", "SDK.SDKManager.PayFailed", "SDK.SDKManager.PayError",
+    "SDK.SDKManager.TarnoQueryProductDetailBack", "SDK.SDKManager.OnConfirmExitGame",
+    "SDK.SDKManager.OnExitGameBack", "SDK.SDKManager.OzkMultiExitGame", "SDK.SDKManager.ClickBackwards",
+    "SDK.SDKUserData.New", "SDK.SDKUserData.uid", "SDK.SDKUserData.channelUid", "SDK.SDKUserData.username",
+    "SDK.SDKUserData.access_token", "SDK.SDKUserData.expire_times", "SDK.SDKUserData.refresh_token",
+    "SDK.SDKUserData.nickname", "SDK.SDKUserData.platformId", "SDK.SDKUserData.channelId",
+    "SDK.SDKUserData.serverAddr", "SDK.SDKUserData.pushRegisterId", "SDK.SDKUserData.timestamp",
+    "SDK.SDKInterFace.CreateSDKMgr", "SDK.SDKInterFace.GetServerNum", "SDK.SDKInterFace.GetSDKType",
+    "SDK.SDKInterFace.IsIOS", "SDK.SDKInterFace.Login", "SDK.SDKInterFace.LoginYYB", "SDK.SDKInterFace.LoginBack",
+    "SDK.SDKInterFace.CheckHasLogin", "SDK.SDKInterFace.ClickBackwards", "SDK.SDKInterFace.LogOut",
+    "SDK.SDKInterFace.CreateOzkAndroidRole", "SDK.SDKInterFace.CreateOzkMultiRole", "SDK.SDKInterFace.SetRole",
+    "SDK.SDKInterFace.LoadInOzkAndroidServer", "SDK.SDKInterFace.LoadInOzkMultiServer",
+    "SDK.SDKInterFace.OzkAndroidRoleLevelUp", "SDK.SDKInterFace.OzkMultiRoleLevelUp",
+    "SDK.SDKInterFace.OnExitGameBack", "SDK.SDKInterFace.PayOzkAndroid", "SDK.SDKInterFace.PayOzkMulti",
+    "SDK.SDKInterFace.GetPushRegisterId", "SDK.SDKInterFace.TarnoPay", "SDK.SDKInterFace.TarnoCheckOrder",
+    "SDK.SDKInterFace.TarnoQueryProductDetail", "SDK.SDKInterFace.TarnoTrackEvent",
+    "SDK.SDKInterFace.TarnoBindPhone", "SDK.SDKInterFace.TarnoMemberCenter", "SDK.SDKInterFace.TarnoPlatformEntuty",
+    "SDK.SDKInterFace.TarnoLoginRole", "SDK.SDKInterFace.TarnoRoleLogout", "SDK.SDKInterFace.TarnoPromotionPay",
+    "SDK.SDKInterFace.TarnoCustom", "SDK.SDKInterFace.TarnoGlobalPush", "SDK.SDKInterFace.TarnoGuildPush",
+    "SDK.SDKInterFace.TarnoLocalPush", "SDK.SDKInterFace.GetErrorDesc", "SDK.JPushInterface.ActJPush",
+    "SDK.JPushInterface.AddLocalNotification", "SDK.JPushInterface.RemoveLocalNotification",
+    "SDK.JPushInterface.ClearAllNotifications", "Quendra.JPushManager.Instance", "Quendra.JPushManager.ActJPush",
+    "Quendra.JPushManager.AddLocalNotification", "Quendra.JPushManager.RemoveLocalNotification",
+    "Quendra.JPushManager.ClearAllNotifications", "WebView.WebViewUIManager._webView",
+    "WebView.WebViewUIManager._errorMessage", "WebView.WebViewUIManager.aTop", "WebView.WebViewUIManager.aLeft",
+    "WebView.WebViewUIManager.aBottom", "WebView.WebViewUIManager.aRight", "WebView.WebViewUIManager.Init",
+    "WebView.WebViewUIManager.GoForward", "WebView.WebViewUIManager.GoBack",
+    "WebView.WebViewUIManager.CanGoForward", "WebView.WebViewUIManager.CanGoBack",
+    "WebView.WebViewUIManager.ReLoad", "Engine.WebViewComponent.url", "Engine.WebViewComponent.visible",
+    "Engine.WebViewComponent.loading", "Engine.WebViewComponent.currentUrl", "Engine.WebViewComponent.CanGoBack",
+    "Engine.WebViewComponent.CanGoForward", "Engine.WebViewComponent.RequestClose",
     // Characters.
     "Quendra.SpineCtrl.SetIntervalFrame", "Quendra.SpineCtrl.GetIntervalFrame",
     "Quendra.SpineCtrl.AddSpineCollider2D", "Quendra.SpineCtrl.EnableSpineCollider2D", "Quendra.SpineCtrl.SetID",
@@ -254,7 +291,7 @@ const char* const kNames[] = {
 };
 
 // Namespaces of their own are global tables; the Quendra paths reach the same tables.
-const char* const kNamespaces[] = {"Vedio", "Variv", "Variv.Net", "ActionManager"};
+const char* const kNamespaces[] = {"Vedio", "Variv", "Variv.Net", "ActionManager", "SDK", "WebView"};
 
 class ScriptNamesTest : public test::EngineTest {
 protected:

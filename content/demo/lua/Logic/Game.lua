@@ -1,8 +1,10 @@
 -- The demo game: once the loading screen's closing animation ends the shell calls Game.OnInitOK.
 -- It then opens its bag panel and talks to the game servers: a TCP connect, one message and its
--- reply, one HTTP request through ZURidozi.act and its reply, and quits.
+-- reply, one HTTP request through ZURidozi.act and its reply; it opens the SDK login and waits for
+-- the host's answer, which the login server verifies; then it quits.
 Game = {}
 
+require "Logic.SDKInterface"
 require "Logic.StepGuidCtrl"
 require "Logic.BagPanel"
 
@@ -30,12 +32,26 @@ function Game.Quit(reason)
     end)
 end
 
+-- Quits once both the game servers and the SDK login have answered.
+function Game.MaybeQuit()
+    if Game.serversDone and Game.loginDone then Game.Quit("the game servers answered; quitting") end
+end
+
+function Game.LoginDone()
+    Game.loginDone = true
+    Game.MaybeQuit()
+end
+
 function Game.OnInitOK()
     log("Game.OnInitOK ran with content version " .. Game.contentVersion)
     log("opening the Bag panel")
     Quendra.LuaHelper.GetPanelManager():CreatePanel("Bag", function(go)
         log("the panel manager opened " .. go.name)
     end)
+    -- The bridge's object "andriodObj" receives the host's messages from now on.
+    local _ = SDK.SDKManager.Instance
+    log("opening the SDK login (SDK type " .. SDK.SDKInterFace.GetSDKType() .. ")")
+    SDK.SDKInterFace.Login()
     local N = Quendra.NetWorkConfig
     local ip, port = N.serverSocket_urls[1], N.serverSocket_ports[1]
     log("connecting to the TCP game server " .. ip .. ":" .. port)
@@ -44,6 +60,7 @@ function Game.OnInitOK()
     coroutine.start(function()
         local deadline = Engine.Time.realtimeSinceStartup + 10
         while not Game.done and Engine.Time.realtimeSinceStartup < deadline do coroutine.step(1) end
+        if Game.serversDone then Game.Quit("no SDK login within 10 s; quitting") end
         Game.Quit("no answer from the game servers within 10 s; quitting")
     end)
 end
@@ -68,7 +85,8 @@ function Game.OnReply(reader, isSync, cmd)
         Quendra.ZURidozi.act(Game.PING, "ping from the demo", 1, false)
     elseif not isSync then
         log("HTTP reply to command " .. Game.PING .. ": " .. body)
-        Game.Quit("the game servers answered; quitting")
+        Game.serversDone = true
+        Game.MaybeQuit()
     else
         log("reply " .. tostring(cmd) .. " (" .. #body .. " bytes)")
     end
