@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/ease.h"
 #include "engine/ui/ui_panel.h"
 
 namespace quendra::ActionManager {
@@ -19,19 +20,6 @@ float Cos(float x) { return static_cast<float>(std::cos(static_cast<double>(x)))
 float Sqrt(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
 float Asin(float x) { return static_cast<float>(std::asin(static_cast<double>(x))); }
 
-float Bounce(float x) {
-    if (x < 1 / 2.75f) return 7.5625f * x * x;
-    if (x < 2 / 2.75f) {
-        x -= 1.5f / 2.75f;
-        return 7.5625f * x * x + 0.75f;
-    }
-    if (x < 2.5f / 2.75f) {
-        x -= 2.25f / 2.75f;
-        return 7.5625f * x * x + 0.9375f;
-    }
-    x -= 2.625f / 2.75f;
-    return 7.5625f * x * x + 0.984375f;
-}
 }  // namespace
 
 float ACurve::Calc(AccelerationMoveType type, bool easeIn, float t, float d, float b, float c) {
@@ -67,7 +55,7 @@ float ACurve::Calc(AccelerationMoveType type, bool easeIn, float t, float d, flo
             return easeIn ? c * a * a * (2.70158f * a - 1.70158f) + b
                           : c * (e * e * (2.70158f * e + 1.70158f) + 1) + b;
         case AccelerationMoveType::Bounce:
-            return easeIn ? c - c * Bounce((d - t) / d) + b : c * Bounce(a) + b;
+            return easeIn ? c - c * BounceOut((d - t) / d) + b : c * BounceOut(a) + b;
         case AccelerationMoveType::None:
             break;
     }

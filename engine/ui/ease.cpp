@@ -8,7 +8,9 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kBack = 1.70158f;
 
-float Bounce(float t) {
+}  // namespace
+
+float BounceOut(float t) {
     if (t < 1 / 2.75f) return 7.5625f * t * t;
     if (t < 2 / 2.75f) {
         t -= 1.5f / 2.75f;
@@ -21,7 +23,6 @@ float Bounce(float t) {
     t -= 2.625f / 2.75f;
     return 7.5625f * t * t + 0.984375f;
 }
-}  // namespace
 
 float EaseValue(Ease ease, float t) {
     if (t <= 0) return 0;
@@ -49,7 +50,7 @@ float EaseValue(Ease ease, float t) {
             float u = t - 1;
             return u * u * ((kBack + 1) * u + kBack) + 1;
         }
-        case Ease::OutBounce: return Bounce(t);
+        case Ease::OutBounce: return BounceOut(t);
     }
     return t;
 }

@@ -22,4 +22,7 @@ enum class Ease {
 // Maps progress t (clamped to 0..1) through the curve; 0 and 1 map exactly to 0 and 1.
 float EaseValue(Ease ease, float t);
 
+// The ease-out bounce over 0..1, unclamped (the actions' curves use it as it is).
+float BounceOut(float t);
+
 }  // namespace quendra
