@@ -33,6 +33,7 @@ bool Texture2D::LoadImage(std::string_view pngBytes, std::string* error) {
     width_ = image->width;
     height_ = image->height;
     rgba_ = std::move(image->rgba);
+    ++revision_;
     return true;
 }
 
@@ -49,6 +50,18 @@ void Texture2D::SetPixel(int x, int y, Color c) {
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
     p[3] = ToByte(c.a);
+    ++revision_;
+}
+
+bool Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (width < 0 || height < 0 || static_cast<int64_t>(width) * height > kMaxImagePixels ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return false;
+    width_ = width;
+    height_ = height;
+    rgba_ = std::move(rgba);
+    ++revision_;
+    return true;
 }
 
 std::optional<std::string> Texture2D::EncodeToPNG() const { return EncodePng({width_, height_, rgba_}); }
@@ -57,6 +70,7 @@ void Texture2D::ReleaseContents() {
     width_ = height_ = 0;
     rgba_.clear();
     rgba_.shrink_to_fit();
+    ++revision_;
 }
 
 }  // namespace quendra

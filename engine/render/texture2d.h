@@ -34,6 +34,16 @@ public:
     // Replaces size and pixels with a decoded PNG; false (texture unchanged) when it cannot be read.
     [[nodiscard]] bool LoadImage(std::string_view pngBytes, std::string* error = nullptr);
     std::optional<std::string> EncodeToPNG() const;
+    // Replaces size and pixels (width * height * 4 RGBA bytes, rows top to bottom); false when the
+    // sizes do not match the bytes.
+    bool SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    // The pixels to change in place; counts as a change (the revision moves on).
+    std::vector<uint8_t>& EditPixels() {
+        ++revision_;
+        return rgba_;
+    }
+    // Changes whenever the pixels change, so drawers can keep a copy until then.
+    uint64_t revision() const { return revision_; }
 
 protected:
     void ReleaseContents() override;
@@ -42,6 +52,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> rgba_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace quendra
