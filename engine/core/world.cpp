@@ -16,6 +16,15 @@ World& World::Get() {
     return *world;
 }
 
+namespace {
+std::function<void()>& RenderStep() {
+    static std::function<void()> step;
+    return step;
+}
+}  // namespace
+
+void World::SetRenderStep(std::function<void()> step) { RenderStep() = std::move(step); }
+
 void World::Shutdown() {
     auto& w = Get();
     w.routines_.Clear();
@@ -116,6 +125,7 @@ void World::Tick(double dt) {
     routines_.RunWaitPhase();
     RunLateUpdates();
     RunGUI();
+    if (RenderStep()) RenderStep()();
     routines_.RunEndOfFramePhase();
     for (auto it = delayed_.begin(); it != delayed_.end();) {
         if (!it->object) {

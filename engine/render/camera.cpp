@@ -1,9 +1,13 @@
-// Camera list and temporary images.
+// The camera list.
 #include "engine/render/camera.h"
 
 #include <algorithm>
 
-#include "engine/render/texture2d.h"
+#include "engine/core/game_object.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_texture.h"
+#include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_root.h"
 
 namespace quendra {
 namespace {
@@ -15,23 +19,23 @@ void Unlist(Camera* c) {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), c), r.end());
 }
-
-struct Pool {
-    std::vector<std::shared_ptr<RgbaImage>> free;
-    int live = 0;
-    std::vector<std::pair<int, int>> requested;
-};
-Pool& ThePool() {
-    static Pool pool;
-    return pool;
-}
 }  // namespace
 
 Camera::~Camera() { Unlist(this); }
 
+bool Camera::isInterface() const {
+    if (gameObject()->GetComponent<UICamera>()) return true;
+    for (Transform* t = transform(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<UIRoot>()) return true;
+    return false;
+}
+
 void Camera::OnEnable() {
     Unlist(this);
     Registry().push_back(this);
+    // A camera may be given a target texture, which is drawn every frame: the frame needs its
+    // render step from now on (it costs a look at the camera list when nothing is asked for).
+    Graphics::InstallRenderStep();
 }
 
 void Camera::OnDisable() { Unlist(this); }
@@ -47,37 +51,6 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
-std::shared_ptr<RgbaImage> TemporaryImages::Get(int width, int height) {
-    Pool& p = ThePool();
-    width = std::max(1, width);
-    height = std::max(1, height);
-    p.requested.emplace_back(width, height);
-    ++p.live;
-    for (auto it = p.free.begin(); it != p.free.end(); ++it)
-        if ((*it)->width == width && (*it)->height == height) {
-            auto image = *it;
-            p.free.erase(it);
-            std::fill(image->rgba.begin(), image->rgba.end(), uint8_t{0});
-            return image;
-        }
-    auto image = std::make_shared<RgbaImage>();
-    image->width = width;
-    image->height = height;
-    image->rgba.assign(static_cast<size_t>(width) * height * 4, 0);
-    return image;
-}
-
-void TemporaryImages::Release(const std::shared_ptr<RgbaImage>& image) {
-    if (!image) return;
-    Pool& p = ThePool();
-    if (std::find(p.free.begin(), p.free.end(), image) != p.free.end()) return;  // released twice
-    --p.live;
-    p.free.push_back(image);
-    if (p.free.size() > 16) p.free.erase(p.free.begin());
-}
-
-int TemporaryImages::live() { return ThePool().live; }
-const std::vector<std::pair<int, int>>& TemporaryImages::requested() { return ThePool().requested; }
-void TemporaryImages::Reset() { ThePool() = {}; }
+void ImageEffect::OnRenderImage(RenderTexture& source, RenderTexture& destination) { Graphics::Blit(source, destination); }
 
 }  // namespace quendra

@@ -1,11 +1,11 @@
 // Camera: what the renderer draws from. Cameras draw by depth (then age); each sees the objects
 // whose layer is in its culling mask, orthographically: `orthographicSize` world units from the
-// centre to the top of the screen, centred on the camera, looking down its forward axis. An
-// interface camera (a UICamera object, or one below a UIRoot) sees the root's space instead, so
-// UI units map to pixels as the event system maps them back.
+// centre to the top of the picture, centred on the camera. An interface camera (one on a UICamera
+// object or below a UIRoot) sees its root's space instead, mapping UI units to pixels exactly as
+// the event system maps pixels back.
 //
 // ImageEffect components on the camera's object turn what the camera drew (the source) into what
-// is shown (the destination), in component order, each through temporary images.
+// is shown (the destination), in component order.
 #pragma once
 
 #include <memory>
@@ -13,11 +13,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/render/png_codec.h"
 
 namespace quendra {
 
-class Texture2D;
+class RenderTexture;
 
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
@@ -29,12 +28,16 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor = Color::black();
     float orthographicSize = 5;
-    // When set, the camera draws into this texture (read back after each frame) instead of the screen.
-    std::shared_ptr<Texture2D> targetTexture;
+    // When set, the camera draws into this texture, every frame, instead of the screen.
+    std::shared_ptr<RenderTexture> targetTexture;
 
     ~Camera() override;
 
-    bool Sees(int layer) const { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u); }
+    bool Sees(int layer) const {
+        return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u);
+    }
+    // On a UICamera object or below a UIRoot: draws in UI space.
+    bool isInterface() const;
 
     // Enabled cameras on active objects, by depth, then oldest first.
     static std::vector<Camera*> allCameras();
@@ -46,20 +49,9 @@ public:
 class ImageEffect : public Component {
     QUENDRA_COMPONENT(ImageEffect)
 public:
-    // `destination` comes in sized as `source`; the default shows the source unchanged.
-    virtual void OnRenderImage(const RgbaImage& source, RgbaImage& destination) { destination = source; }
-};
-
-// Temporary images for image effects, kept for reuse between frames.
-class TemporaryImages {
-public:
-    static std::shared_ptr<RgbaImage> Get(int width, int height);
-    static void Release(const std::shared_ptr<RgbaImage>& image);
-    // Images handed out and not released.
-    static int live();
-    // Every size asked for since the last Reset, in order (effects are judged by what they ask for).
-    static const std::vector<std::pair<int, int>>& requested();
-    static void Reset();
+    // Turns the camera's picture into what is shown. `destination` comes sized as `source`; the
+    // default shows the source unchanged.
+    virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination);
 };
 
 }  // namespace quendra

@@ -125,14 +125,14 @@ struct Registry {
     std::vector<std::string> warned;
     CpuShader fallback{"Unlit/Transparent Colored", BlendMode::Alpha, {}, {}, {}};
     Registry() {
-        for (const char* plain : {"Unlit/Transparent Colored", "Unlit/Transparent", "Unlit/Texture", "Sprites/Default",
-                                  "Spine/Skeleton", "UI/Default", "Particles/Alpha Blended",
-                                  "Legacy Shaders/Particles/Alpha Blended", "Mobile/Particles/Alpha Blended"})
+        // Every shader the engine knows draws; these as the texture times the vertex colour.
+        for (const char* plain :
+             {"Unlit/Transparent Colored", "Unlit/Transparent", "Unlit/Texture", "Unlit/Color", "Unlit/Transparent Cutout",
+              "Standard", "Diffuse", "Mobile/Diffuse", "Sprites/Default", "UI/Default", "Spine/Skeleton",
+              "Spine/SkeletonColor", "Spine/SkeletonNew", "Particles/Alpha Blended", "Mobile/Particles/Alpha Blended"})
             Add({plain, BlendMode::Alpha, {}, {}, {}});
-        for (const char* add : {"Particles/Additive", "Legacy Shaders/Particles/Additive", "Mobile/Particles/Additive"})
-            Add({add, BlendMode::Additive, {}, {}, {}});
-        for (const char* grey : {"Unlit/Transparent Colored grey", "Unlit/GrayShader"})
-            Add({grey, BlendMode::Alpha, Grey, {}, {}});
+        for (const char* add : {"Particles/Additive", "Mobile/Particles/Additive"}) Add({add, BlendMode::Additive, {}, {}, {}});
+        for (const char* grey : {"Unlit/Transparent Colored grey", "Unlit/GrayShader"}) Add({grey, BlendMode::Alpha, Grey, {}, {}});
         for (const char* circle : {"Unlit/Circle", "Unlit/Transparent Colored Circle"})
             Add({circle, BlendMode::Alpha, Circle, CircleKey, {}});
         Add({"SelfShaders/CameraBlur",
@@ -170,7 +170,7 @@ void CpuShaders::Register(CpuShader shader) { Shaders().Add(std::move(shader)); 
 const std::vector<std::string>& CpuShaders::warnedNames() { return Shaders().warned; }
 void CpuShaders::ForgetWarnings() { Shaders().warned.clear(); }
 
-RgbaImage ResizeImage(const RgbaImage& source, int width, int height) {
+RgbaImage ResizeImage(const RgbaImage& source, int width, int height, bool bilinear) {
     RgbaImage out;
     out.width = std::max(0, width);
     out.height = std::max(0, height);
@@ -184,23 +184,27 @@ RgbaImage ResizeImage(const RgbaImage& source, int width, int height) {
     float s[4];
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            Sample(source, (x + 0.5f) * sx, (y + 0.5f) * sy, s);
             uint8_t* o = &out.rgba[(static_cast<size_t>(y) * width + x) * 4];
+            if (!bilinear) {
+                const int fx = std::min(source.width - 1, static_cast<int>((x + 0.5f) * sx));
+                const int fy = std::min(source.height - 1, static_cast<int>((y + 0.5f) * sy));
+                const uint8_t* p = &source.rgba[(static_cast<size_t>(fy) * source.width + fx) * 4];
+                std::copy(p, p + 4, o);
+                continue;
+            }
+            Sample(source, (x + 0.5f) * sx, (y + 0.5f) * sy, s);
             for (int k = 0; k < 4; ++k) o[k] = Byte(s[k]);
         }
     return out;
 }
 
-void Blit(const RgbaImage& source, RgbaImage& destination, const Material* material, int pass) {
+bool RunShaderPass(const RgbaImage& source, RgbaImage& destination, const Material& material, int pass) {
+    if (!material.shader()) return false;
+    const CpuShader& shader = CpuShaders::Find(material.shader()->name);
+    if (pass < 0 || pass >= static_cast<int>(shader.passes.size())) return false;
     Prepare(source, destination);
-    if (material && material->shader()) {
-        const CpuShader& shader = CpuShaders::Find(material->shader()->name);
-        if (pass >= 0 && pass < static_cast<int>(shader.passes.size())) {
-            shader.passes[static_cast<size_t>(pass)](source, destination, material);
-            return;
-        }
-    }
-    destination = ResizeImage(source, destination.width, destination.height);
+    shader.passes[static_cast<size_t>(pass)](source, destination, &material);
+    return true;
 }
 
 }  // namespace quendra

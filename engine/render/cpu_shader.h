@@ -44,10 +44,10 @@ public:
     static void ForgetWarnings();
 };
 
-// Bilinear scaling to w × h.
-RgbaImage ResizeImage(const RgbaImage& source, int width, int height);
-// Draws `source` into `destination` at the destination's size with a pass of the material's shader;
-// without a material, or a shader without that pass, a bilinear copy.
-void Blit(const RgbaImage& source, RgbaImage& destination, const Material* material = nullptr, int pass = 0);
+// Scaling to width × height, bilinear or nearest.
+RgbaImage ResizeImage(const RgbaImage& source, int width, int height, bool bilinear = true);
+// Runs pass `pass` of the material's shader from `source` into `destination` (at the destination's
+// size); false when the shader has no such pass.
+bool RunShaderPass(const RgbaImage& source, RgbaImage& destination, const Material& material, int pass);
 
 }  // namespace quendra

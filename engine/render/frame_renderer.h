@@ -1,22 +1,21 @@
 // The frame renderer: turns what every camera sees into draw items, in the engine's order, and
 // draws them on a render device.
 //
-// Cameras draw by depth. An object with a UICamera and no Camera is an interface camera of depth 0
-// that sees its own layer and clears nothing. Within a camera, items sort by queue group (queues up
-// to 2500 before the transparent ones), then sorting layer, sorting order, render queue; ties keep
-// the collection order, interface widgets before renderers. Widgets come panel by panel in the
-// toolkit's panel order, each in its draw call's render queue with its panel's sorting order, clipped
-// to the soft-clip rectangles above it (hard edges), with the panels' alpha multiplied in. Panels
-// are culled by their own object's layer; renderers by theirs.
+// Cameras draw by depth (then age); a UICamera without a Camera counts as an interface camera of
+// depth 0 that sees its own object's layer and clears nothing. Within a camera, items sort by queue
+// group (queues up to 2500 before the transparent ones), then sorting layer, sorting order and
+// render queue; ties keep the collection order, interface widgets before renderers. Widgets come
+// panel by panel in the toolkit's order, each in its draw call's render queue with its panel's
+// sorting order, clipped to the soft-clip rectangles of its panel and the panels above (hard edges),
+// with the panels' alpha multiplied in. Panels are culled by their own object's layer, renderers by
+// theirs.
 //
-// Nothing here runs unless a picture is asked for: the frame loop does not call it.
+// Nothing here runs unless a picture is asked for (engine/render/graphics.h).
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -26,17 +25,28 @@
 
 namespace quendra {
 
+class ImageEffect;
 class Material;
-class UIPanel;
-class UIWidget;
-class Renderer;
+class Transform;
+class UICamera;
 struct CpuShader;
 
-struct CameraPass {
+// One camera's view of the scene.
+struct CameraView {
+    Camera* camera = nullptr;       // null for a UICamera standing in for one
+    const UICamera* ui = nullptr;   // that UICamera
+    Transform* transform = nullptr;
+    float depth = 0;
+    int cullingMask = -1;
     CameraClearFlags clear = CameraClearFlags::Depth;
     Color background = Color::black();
+    bool interface = false;
+    float orthographicSize = 5;
+};
+
+struct CameraPass {
+    CameraView view;
     std::vector<ImageEffect*> effects;
-    std::shared_ptr<Texture2D> target;
     std::vector<DrawItem> items;  // in drawing order, neighbours with the same state merged
 };
 
@@ -44,46 +54,30 @@ class FrameRenderer {
 public:
     FrameRenderer();
     ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-    // Draws the frame: every camera's pass, effects and targets included.
+    // Draws the screen's cameras (those without a target texture), effects included.
     void Render(RenderDevice& device);
-    // The passes for a frame of that size, without drawing (the bench replays them).
+    // Draws every camera that has a target texture into it.
+    void RenderTargets();
+    static bool HasTargets();
+
+    // The screen's passes for a picture of that size, without drawing (the bench replays them).
     std::vector<CameraPass> Collect(int width, int height);
     void Submit(RenderDevice& device, const std::vector<CameraPass>& passes);
 
-    // How a texture name in content (a UI texture's, an atlas's) becomes pixels; by default the
-    // built-in resource of that path. Answers are kept until ForgetTextures.
-    using TextureResolver = std::function<std::shared_ptr<Texture2D>(std::string_view name)>;
-    void SetTextureResolver(TextureResolver resolver);
-    void ForgetTextures();
-    std::shared_ptr<Texture2D> TextureNamed(const std::string& name);
     // The texture as the shader shows it (a grey copy, a circle cut out), kept while it is unchanged.
     std::shared_ptr<Texture2D> Shaded(const std::shared_ptr<Texture2D>& texture, const CpuShader& shader,
                                       const Material* material);
-
     GlyphCache& glyphs() { return glyphs_; }
+    // Drops shaded copies and uploaded textures nobody holds.
+    void ForgetUnused();
 
 private:
-    struct Affine {
-        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-        void Apply(float x, float y, float& ox, float& oy) const {
-            ox = a * x + b * y + tx;
-            oy = c * x + d * y + ty;
-        }
-    };
-    struct Keyed {
-        int group, layer, order, queue, seq;
-        DrawItem item;
-    };
-    struct Builder;
+    CameraPass CollectView(const CameraView& view, int width, int height);
+    void Draw(RenderDevice& device, const CameraPass& pass);
 
-    void CollectUI(Builder& b);
-    void CollectRenderers(Builder& b);
-    void EmitWidget(Builder& b, UIWidget& w, const Affine& m, const ClipRect& clip, int order, int queue);
-    void EmitLabel(Builder& b, UIWidget& w, const Affine& m, const ClipRect& clip, int order, int queue);
-
-    TextureResolver resolver_;
-    std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> textures_;
     struct ShadedCopy {
         std::weak_ptr<Texture2D> source;
         uint64_t revision = 0;
@@ -91,7 +85,7 @@ private:
     };
     std::map<std::tuple<const Texture2D*, std::string, std::string>, ShadedCopy> shaded_;
     GlyphCache glyphs_;
-    std::shared_ptr<Texture2D> particleDot_;
+    std::map<std::pair<int, int>, std::unique_ptr<RenderDevice>> targetDevices_;
 };
 
 }  // namespace quendra

@@ -24,8 +24,6 @@ struct RenderDevice::Impl {
     SDL_Surface* surface = nullptr;  // off-screen target
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* layer = nullptr;
-    bool inLayer = false;
     bool videoStarted = false;
     struct Uploaded {
         std::weak_ptr<Texture2D> source;
@@ -38,7 +36,6 @@ struct RenderDevice::Impl {
     ~Impl() {
         for (auto& [_, u] : textures)
             if (u.texture) SDL_DestroyTexture(u.texture);
-        if (layer) SDL_DestroyTexture(layer);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (surface) SDL_FreeSurface(surface);
@@ -150,35 +147,9 @@ void RenderDevice::Draw(const DrawItem& item) {
                        static_cast<int>(item.vertices.size()), item.indices.data(), static_cast<int>(item.indices.size()));
 }
 
-void RenderDevice::BeginLayer(bool copyFrame) {
-    if (impl_->inLayer) return;
-    RgbaImage frame;
-    if (copyFrame) frame = impl_->Read(width_, height_);
-    if (!impl_->layer) {
-        impl_->layer = SDL_CreateTexture(impl_->renderer, kFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        if (!impl_->layer) return;
-    }
-    SDL_SetRenderTarget(impl_->renderer, impl_->layer);
-    impl_->inLayer = true;
-    SDL_SetTextureBlendMode(impl_->layer, SDL_BLENDMODE_NONE);
-    if (copyFrame) {
-        SDL_UpdateTexture(impl_->layer, nullptr, frame.rgba.data(), width_ * 4);
-    } else {
-        Clear(Color::clear());
-    }
-}
-
-RgbaImage RenderDevice::EndLayer() {
-    if (!impl_->inLayer) return {};
-    RgbaImage img = impl_->Read(width_, height_);
-    SDL_SetRenderTarget(impl_->renderer, nullptr);
-    impl_->inLayer = false;
-    return img;
-}
-
 void RenderDevice::PutImage(const RgbaImage& image) {
     if (image.width != width_ || image.height != height_) return;
-    if (impl_->surface && !impl_->inLayer) {
+    if (impl_->surface) {
         // The off-screen frame is our own surface: write it directly.
         SDL_LockSurface(impl_->surface);
         for (int y = 0; y < height_; ++y)

@@ -63,10 +63,6 @@ public:
     void Clear(Color c);
     void Draw(const DrawItem& item);
 
-    // Draws into an off-screen layer the size of the frame (starting as a copy of the frame, or
-    // clear) until EndLayer, which answers its pixels and goes back to the frame.
-    void BeginLayer(bool copyFrame);
-    RgbaImage EndLayer();
     // Replaces the frame's pixels with an image of the frame's size (a camera's effect result).
     void PutImage(const RgbaImage& image);
 
