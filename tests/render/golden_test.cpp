@@ -67,5 +67,54 @@ TEST_F(GoldenTest, ClippedPanelInsideAFadedPanel) {
     ExpectGolden(Picture(), "render", "clipped_panel");
 }
 
+// A figure of four regions on one page: the left arm behind the body, the right arm in front of
+// it tinted by its slot, the head tinted by its attachment; drawn by a world camera.
+TEST_F(GoldenTest, SkeletonAttachmentsWithSlotColoursAndDrawOrder) {
+    auto page = std::make_shared<Texture2D>("figure", 64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            Color c{0.3f, 0.6f, 0.9f, 1};                           // body: left half
+            if (x >= 32 && y < 24) c = {0.95f, 0.85f, 0.7f, 1};     // head: top right
+            if (x >= 32 && y >= 24 && x < 40) c = {0.9f, 0.9f, 0.9f, 1};  // arm strip
+            if ((x % 16 == 0 || y % 16 == 0) && x < 32) c = {0.2f, 0.4f, 0.7f, 1};
+            page->SetPixel(x, y, c);
+        }
+    auto material = std::make_shared<Material>("figure_Material", Shader::FindOrPlaceholder("Spine/Skeleton"));
+    material->SetMainTexture(page);
+    const char* json = R"({
+      "scale": 0.01, "pages": ["figure"],
+      "bones": [{"name": "root"}, {"name": "body", "parent": "root", "y": 60},
+                {"name": "head", "parent": "body", "y": 70},
+                {"name": "arm_l", "parent": "body", "x": -45, "y": 30, "rotation": -25},
+                {"name": "arm_r", "parent": "body", "x": 45, "y": 30, "rotation": 25}],
+      "slots": [{"name": "arm_l", "bone": "arm_l", "attachment": "arm"},
+                {"name": "body", "bone": "body", "attachment": "body"},
+                {"name": "head", "bone": "head", "attachment": "head"},
+                {"name": "arm_r", "bone": "arm_r", "attachment": "arm", "color": "FF8080FF"}],
+      "attachments": {
+        "body": {"body": {"width": 80, "height": 110, "uv": [0, 0, 0.5, 1]}},
+        "head": {"head": {"y": 20, "width": 60, "height": 50, "uv": [0.5, 0.625, 1, 1], "color": [1, 1, 0.8, 1]}},
+        "arm_l": {"arm": {"y": -25, "width": 18, "height": 70, "uv": [0.5, 0, 0.625, 0.625]}},
+        "arm_r": {"arm": {"y": -25, "width": 18, "height": 70, "uv": [0.5, 0, 0.625, 0.625]}}},
+      "animations": {"idle": {"duration": 1, "bones": {}}}
+    })";
+    auto data = SkeletonDataAsset::FromJson("figure_SkeletonData", nlohmann::json::parse(json));
+    ASSERT_TRUE(data);
+    auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->orthographicSize = 0.9f;  // 100 pixels per unit on a 180-pixel screen
+    cam->backgroundColor = {0.12f, 0.14f, 0.1f, 1};
+    SkeletonAnimation* figure = SkeletonAnimation::NewSkeletonAnimationGameObject(data);
+    ASSERT_TRUE(figure);
+    figure->meshRenderer()->SetSharedMaterial(material);
+    figure->transform()->SetPosition({-0.7f, -0.85f, 0});
+    figure->transform()->SetLocalScale({0.75f, 0.75f, 1});
+    SkeletonAnimation* mirrored = SkeletonAnimation::NewSkeletonAnimationGameObject(data);
+    mirrored->meshRenderer()->SetSharedMaterial(material);
+    mirrored->transform()->SetPosition({0.75f, -0.6f, 0});
+    mirrored->transform()->SetLocalScale({-0.6f, 0.6f, 1});
+    mirrored->transform()->SetLocalEulerAngles({0, 0, 15});
+    ExpectGolden(Picture(), "render", "skeleton");
+}
+
 }  // namespace
 }  // namespace quendra::test
