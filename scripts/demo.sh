@@ -3,6 +3,8 @@
 # version 1 (the package) and version 2 (an update tree), starts quendra-devserver on loopback and
 # boots the demo game on a fresh data folder: start-up sequence, extraction, the update (a quick
 # pack, or file by file with --full), the Lua start, the main scene, until "Game"."OnInitOK".
+# The first run writes build/demo/loading.png (the loading screen during the update) and
+# build/demo/main.png (the last frame, after "OnInitOK"), drawn off-screen at 1280x720.
 # A second run on the same data folder finds the content current.
 #   scripts/demo.sh [--full]
 # Exit status: 0 when both runs did what they are for; 1 with the reason on standard error otherwise.
@@ -76,10 +78,12 @@ JSON
 sed "s#http://127.0.0.1:6060/#${base}#; s#http://127.0.0.1:6061/#${base}#" content/demo/host.json > "$out/host.json"
 
 # Each run must show in its summary what it is for; a run that merely exits 0 proves nothing.
-run() {  # <name>
-  local status=0
+run() {  # <name> [player options]
+  local status=0 name=$1
+  shift
   "$bin/quendra" run --app "$out/demo.apk" --data "$out/data" --host "$out/host.json" --fast --timeout 120 --quit-on-failure \
-    --auto-retry 2 --log "$out/$1.log" | tee "$out/$1.out" || status=$?
+    --auto-retry 2 --log "$out/$name.log" "$@" | tee "$out/$name.out" || status=$?
+  set -- "$name"
   [ "$status" = 0 ] || fail "the $1 run exited $status ($(status_text "$status")); see $out/$1.log"
   summary=$(grep '^summary: ' "$out/$1.out" | tail -n 1)
   [ -n "$summary" ] || fail "the $1 run printed no summary; see $out/$1.log"
@@ -93,12 +97,17 @@ status_text() {
     3) echo "the install or update failed" ;;
     4) echo "the time limit ran out before the game scripts started" ;;
     5) echo "the application quit before the game scripts started" ;;
+    6) echo "a screenshot could not be taken or written" ;;
     *) echo "unexpected status" ;;
   esac
 }
 
 echo "demo: first run on a fresh data folder ($mode update)"
-run first
+# Frame 524 of the --fast boot falls in the update stage, its bar on the way.
+run first --size 1280x720 --screenshot "524:$out/loading.png" --screenshot-at-end "$out/main.png"
+for picture in loading main; do
+  [ -s "$out/$picture.png" ] || fail "the first run wrote no $out/$picture.png"
+done
 case "$summary" in
   *"$mode update: downloaded "*) ;;
   *) fail "the first run did not apply the $mode update: $summary" ;;
@@ -112,4 +121,4 @@ case "$summary" in
   *) fail "the second run did not find the content current: $summary" ;;
 esac
 echo "demo: passed: the update was applied, the game scripts started and talked to the game servers, and a second run found the content current"
-echo "demo: logs in $out/first.log and $out/second.log"
+echo "demo: logs in $out/first.log and $out/second.log; pictures in $out/loading.png and $out/main.png"

@@ -159,11 +159,15 @@ std::shared_ptr<Texture2D> FrameRenderer::Shaded(const std::shared_ptr<Texture2D
     if (!texture || !shader.shade) return texture;
     const std::string key = shader.propertyKey ? shader.propertyKey(material) : std::string();
     ShadedCopy& s = shaded_[{texture.get(), shader.name, key}];
-    if (s.copy && s.source.lock() == texture && s.revision == texture->revision()) return s.copy;
+    if (s.copy && s.source.lock() == texture && s.revision == texture->revision()) {
+        s.copy->filterMode = texture->filterMode;
+        return s.copy;
+    }
     RgbaImage pixels = texture->image();
     shader.shade(pixels, material);
     s.copy = std::make_shared<Texture2D>(texture->name + " (" + shader.name + ")", 0, 0);
     (void)s.copy->SetImage(std::move(pixels));
+    s.copy->filterMode = texture->filterMode;
     s.source = texture;
     s.revision = texture->revision();
     return s.copy;

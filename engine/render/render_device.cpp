@@ -42,11 +42,16 @@ struct RenderDevice::Impl {
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    static SDL_Texture* Filtered(SDL_Texture* texture, const Texture2D& t) {
+        SDL_SetTextureScaleMode(texture, t.filterMode == FilterMode::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        return texture;
+    }
+
     SDL_Texture* TextureFor(const std::shared_ptr<Texture2D>& t) {
         if (!t || t->width() <= 0 || t->height() <= 0) return nullptr;
         Uploaded& u = textures[t.get()];
         if (u.texture && u.source.lock() == t && u.revision == t->revision() && u.w == t->width() && u.h == t->height())
-            return u.texture;
+            return Filtered(u.texture, *t);
         if (u.texture && (u.w != t->width() || u.h != t->height() || u.source.lock() != t)) {
             SDL_DestroyTexture(u.texture);
             u.texture = nullptr;
@@ -61,7 +66,7 @@ struct RenderDevice::Impl {
         u.revision = t->revision();
         u.w = t->width();
         u.h = t->height();
-        return u.texture;
+        return Filtered(u.texture, *t);
     }
 
     RgbaImage Read(int w, int h) {

@@ -93,9 +93,9 @@ TEST_F(GoldenTest, SkeletonAttachmentsWithSlotColoursAndDrawOrder) {
                 {"name": "arm_r", "bone": "arm_r", "attachment": "arm", "color": "FF8080FF"}],
       "attachments": {
         "body": {"body": {"width": 80, "height": 110, "uv": [0, 0, 0.5, 1]}},
-        "head": {"head": {"y": 20, "width": 60, "height": 50, "uv": [0.5, 0.625, 1, 1], "color": [1, 1, 0.8, 1]}},
-        "arm_l": {"arm": {"y": -25, "width": 18, "height": 70, "uv": [0.5, 0, 0.625, 0.625]}},
-        "arm_r": {"arm": {"y": -25, "width": 18, "height": 70, "uv": [0.5, 0, 0.625, 0.625]}}},
+        "head": {"head": {"y": 20, "width": 60, "height": 50, "uv": [0.5, 0, 1, 0.375], "color": [1, 1, 0.8, 1]}},
+        "arm_l": {"arm": {"y": -25, "width": 18, "height": 70, "uv": [0.5, 0.375, 0.625, 1]}},
+        "arm_r": {"arm": {"y": -25, "width": 18, "height": 70, "uv": [0.5, 0.375, 0.625, 1]}}},
       "animations": {"idle": {"duration": 1, "bones": {}}}
     })";
     auto data = SkeletonDataAsset::FromJson("figure_SkeletonData", nlohmann::json::parse(json));

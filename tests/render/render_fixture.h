@@ -104,7 +104,7 @@ protected:
     }
 
     // A 64 × 64 atlas: "frame" (32 × 32, border 8: an edge round a pale fill), "star", "dot" and
-    // "stripes" (16 × 16 each), registered as the texture "test/atlas".
+    // "stripes" (16 × 16 each), registered as the texture "test/atlas" and drawn unfiltered.
     UIAtlas* MakeAtlas(const char* name = "TestAtlas") {
         auto tex = std::make_shared<Texture2D>("test/atlas", 64, 64);
         for (int y = 0; y < 32; ++y)
@@ -120,6 +120,7 @@ protected:
                 if (dx * dx + dy * dy <= 56) tex->SetPixel(48 + x, y, kDot);
                 tex->SetPixel(32 + x, 16 + y, (x / 4) % 2 ? Color{0.2f, 0.7f, 0.3f, 1} : Color{0.95f, 0.95f, 0.95f, 1});
             }
+        tex->filterMode = FilterMode::Point;  // crisp sprite edges: the test atlas has no padding
         TextureLibrary::Register("test/atlas", tex);
         auto* a = GameObject::Create(name)->AddComponent<UIAtlas>();
         a->atlasName = name;
