@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -108,6 +109,15 @@ std::unique_ptr<RenderDevice> RenderDevice::Window(int width, int height, const 
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    // With no display SDL falls back to its "offscreen" driver: a window nobody can see. Only a
+    // driver asked for by name (SDL_VIDEODRIVER) may be one of those.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error) *error = "cannot open a window: no display (set DISPLAY)";
         return nullptr;
     }
     std::unique_ptr<RenderDevice> d(new RenderDevice());
