@@ -12,6 +12,7 @@
 #include "resources/exports.h"
 #include "scripting/exports.h"
 #include "shell/game_start.h"
+#include "ui/exports.h"
 #include "update/exports.h"
 
 namespace quendra {
@@ -36,6 +37,7 @@ void OpenAllExports(LuaState& L) {
     open_audio(L);
     open_platform(L);
     open_characters(L);
+    open_ui(L);
     open_update(L);
     open_shell(L);
 }

@@ -24,6 +24,7 @@
 #include "shell/game_start.h"
 #include "shell/shell_setup.h"
 #include "shell/socket_command.h"
+#include "ui/exports.h"
 #include "update/game_manager.h"
 #include "update/game_manager_hooks.h"
 #include "update/loading_startup.h"
@@ -50,6 +51,7 @@ void ShellSetup::RegisterComponents() {
     RegisterNetWorkPanelComponents();
     RegisterContentComponents();
     RegisterCharacterComponents();
+    RegisterUIWidgetComponents();
     RegisterResourceComponents();
     RegisterSoundComponents();
     RegisterVideoComponents();

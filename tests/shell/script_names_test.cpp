@@ -162,6 +162,18 @@ const char* const kNames[] = {
     "Quendra.SpineRenderOrder.ResetRenderQ", "Quendra.SpineRenderOrder.Parent",
     "Quendra.EffectRenderOrder.SetRenderQ", "Quendra.EffectRenderOrder.Parent",
     "Quendra.SpineUtilTool.GetBoneWorldPos",
+    // Gray-out and background blur.
+    "Quendra.GrayUIController.Gray", "Quendra.GrayUIController.mGray", "Quendra.GrayUIController.targetGray",
+    "Quendra.GrayUIController.GetGrayController", "Quendra.GrayUIController.SetGray",
+    "Quendra.GrayUIController.ChangeObjectsToGray", "Quendra.GrayUIController.ChangeUITextureToGary",
+    "Quendra.GrayUIController.mShaderTable", "Quendra.GrayUIController.mGrayAtlasDic",
+    "Quendra.GrayUIController.mNormalAtasDic", "Quendra.GrayUIController.Index",
+    "Quendra.UICameraPanelContorl.Instance", "Quendra.UICameraPanelContorl.AddBlur",
+    "Quendra.UICameraPanelContorl.RemoveBlur", "Quendra.UICameraPanelContorl.isHasBlur",
+    "CameraTool.PanelBlur.isHasSuccess", "Quendra.CameraTool.PanelBlur.isHasSuccess",
+    "Quendra.CameraBlur.ShaderName", "Quendra.CameraBlur.DownSampleNum", "Quendra.CameraBlur.BlurSpreadSize",
+    "Quendra.CameraBlur.BlurIterations", "Quendra.CameraBlur.ChangeValue", "Quendra.CameraBlur.ChangeValue2",
+    "Quendra.CameraBlur.ChangeValue3",
     // The visible UI size.
     "Engine.UIRoot.visibleWidth", "Engine.UIRoot.visibleHeight", "Engine.UIRoot.ManualWidth",
     "Engine.UIRoot.ManualHeight",
