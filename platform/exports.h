@@ -1,4 +1,4 @@
-// What scripts reach of this folder: the video tool.
+// What scripts reach of this folder: the video tool and the share manager.
 #pragma once
 
 namespace quendra {

@@ -1,9 +1,10 @@
-// Script exports of the platform services (the video player so far).
+// Script exports of the platform services: the video player and sharing.
 #include "platform/exports.h"
 
 #include <string>
 
 #include "engine/lua/binding.h"
+#include "platform/share_manager.h"
 #include "platform/vedie_enum.h"
 #include "platform/vedio_tool.h"
 
@@ -30,6 +31,12 @@ void open_platform(LuaState& L) {
                             VedioTool::PlayVedioWithName(name, type, std::move(f));
                         })
         .staticFunction("OnApplicationPause", &VedioTool::OnAppPause);
+    ObjectClass<ShareManager, Component>(L, "Quendra", "ShareManager")
+        .staticProperty("Instance", [] { return Ref<ShareManager>(ShareManager::Instance()); })
+        .field("picPath", &ShareManager::picPath)
+        .method("ShareWXFriends", [](ShareManager& m, LuaFunction f) { m.ShareWXFriends(std::move(f)); })
+        .method("ShareWXMoments", [](ShareManager& m, LuaFunction f) { m.ShareWXMoments(std::move(f)); })
+        .method("ShareSinaWeibo", [](ShareManager& m, LuaFunction f) { m.ShareSinaWeibo(std::move(f)); });
 }
 
 }  // namespace quendra

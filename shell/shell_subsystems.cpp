@@ -14,6 +14,7 @@
 #include "net/net_pump.h"
 #include "net/net_work_msg.h"
 #include "net/net_work_panel_ui.h"
+#include "platform/share_manager.h"
 #include "platform/vedie_enum.h"
 #include "platform/vedio_tool.h"
 #include "resources/progress_display.h"
@@ -55,6 +56,7 @@ void ShellSetup::RegisterComponents() {
     RegisterResourceComponents();
     RegisterSoundComponents();
     RegisterVideoComponents();
+    RegisterShareComponents();
     OpenUpdateDownloads();
     OpenGameManager();
     OpenLoadingStartup();

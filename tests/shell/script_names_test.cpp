@@ -145,6 +145,9 @@ const char* const kNames[] = {
     "Vedio.VedioTool.delayed", "Vedio.VedioTool.isRet",
     "Vedio.VedieEnum.PV", "Vedio.VedieEnum.DrawCard", "Vedio.VedieEnum.Prophesy", "Vedio.VedieEnum.LightEnd",
     "Vedio.VedieEnum.OpenEyes", "Vedio.VedieEnum.FirstInPvp", "Vedio.VedieEnum.FirstInSL",
+    // Sharing.
+    "Quendra.ShareManager.Instance", "Quendra.ShareManager.ShareWXFriends", "Quendra.ShareManager.ShareWXMoments",
+    "Quendra.ShareManager.ShareSinaWeibo", "Quendra.ShareManager.picPath",
     // Characters.
     "Quendra.SpineCtrl.SetIntervalFrame", "Quendra.SpineCtrl.GetIntervalFrame",
     "Quendra.SpineCtrl.AddSpineCollider2D", "Quendra.SpineCtrl.EnableSpineCollider2D", "Quendra.SpineCtrl.SetID",
