@@ -29,8 +29,12 @@ void World::Shutdown() {
     auto& w = Get();
     w.routines_.Clear();
     // Destroy roots (children go with them) until none are left; OnDestroy may create objects.
+    // Handles, not pointers: an OnDestroy may destroy another root of the snapshot at once.
     for (int pass = 0; pass < 8 && !w.objects_.empty(); ++pass) {
-        for (GameObject* root : w.RootObjects()) w.ReallyDestroy(root);
+        std::vector<Ref<GameObject>> roots;
+        for (GameObject* root : w.RootObjects()) roots.emplace_back(root);
+        for (const Ref<GameObject>& root : roots)
+            if (GameObject* go = root.Get()) w.ReallyDestroy(go);
     }
     w.objects_.clear();
     w.destroyQueue_.clear();

@@ -65,7 +65,11 @@ void Step() {
         return;
     }
     r.Render(*device);
-    ++s.frames;
+    // Now and then, let go of copies and uploads of textures nobody holds any more.
+    if (++s.frames % 300 == 0) {
+        r.ForgetUnused();
+        device->ReleaseUnusedTextures();
+    }
     if (!s.requests.empty()) {
         const RgbaImage pixels = device->ReadPixels();
         auto requests = std::move(s.requests);

@@ -25,7 +25,6 @@ struct RenderDevice::Impl {
     SDL_Surface* surface = nullptr;  // off-screen target
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    bool videoStarted = false;
     struct Uploaded {
         std::weak_ptr<Texture2D> source;
         uint64_t revision = 0;
@@ -40,7 +39,6 @@ struct RenderDevice::Impl {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (surface) SDL_FreeSurface(surface);
-        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     static SDL_Texture* Filtered(SDL_Texture* texture, const Texture2D& t) {
@@ -107,6 +105,8 @@ std::unique_ptr<RenderDevice> RenderDevice::Window(int width, int height, const 
         if (error) *error = "bad window size";
         return nullptr;
     }
+    // Once up, SDL's video stays up for the process: quitting it unloads the window system's
+    // libraries with what they still hold, and a later window would start it again anyway.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -122,7 +122,6 @@ std::unique_ptr<RenderDevice> RenderDevice::Window(int width, int height, const 
     }
     std::unique_ptr<RenderDevice> d(new RenderDevice());
     d->impl_ = std::make_unique<Impl>();
-    d->impl_->videoStarted = true;
     d->width_ = width;
     d->height_ = height;
     d->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);

@@ -14,13 +14,14 @@ class PicturesTest : public RenderTest {
 protected:
     // A 100 × 60 UI texture of a red/green/blue striped texture drawn with `shader`.
     UITexture* Stripes(const char* shader, Vector3 pos = {}) {
-        if (!TextureLibrary::Find("stripes")) {
+        if (!stripes) {
             auto t = std::make_shared<Texture2D>("stripes", 3, 1);
             t->SetPixel(0, 0, {1, 0, 0, 1});
             t->SetPixel(1, 0, {0, 1, 0, 1});
             t->SetPixel(2, 0, {0, 0, 1, 1});
             t->filterMode = FilterMode::Point;
             TextureLibrary::Register("stripes", t);
+            stripes = t;
         }
         if (!panel) panel = MakePanel("Panel", 0);
         auto* w = MakeWidget<UITexture>("Stripes", panel->transform(), pos, 96, 60, 0);
@@ -29,6 +30,7 @@ protected:
         return w;
     }
     UIPanel* panel = nullptr;
+    std::shared_ptr<Texture2D> stripes;
 };
 
 TEST_F(PicturesTest, UnknownShadersDrawAsTheDefaultWithOneWarningPerName) {

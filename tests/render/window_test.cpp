@@ -13,24 +13,32 @@
 namespace quendra::test {
 namespace {
 
+// One virtual display for the whole suite: SDL's video, once up, stays connected to it.
 class WindowTest : public RenderTest {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        if (!x.ok()) GTEST_SKIP() << "Xvfb is not available";
+    static void SetUpTestSuite() {
+        x = new Xvfb();
         const char* old = std::getenv("DISPLAY");
         oldDisplay = old ? old : "";
-        setenv("DISPLAY", x.display().c_str(), 1);
-        std::string why;
-        ASSERT_TRUE(Graphics::OpenWindow("test", &why)) << why;
+        if (x->ok()) setenv("DISPLAY", x->display().c_str(), 1);
     }
-    void TearDown() override {
-        Graphics::CloseWindow();
+    static void TearDownTestSuite() {
         if (oldDisplay.empty()) {
             unsetenv("DISPLAY");
         } else {
             setenv("DISPLAY", oldDisplay.c_str(), 1);
         }
+        delete x;
+        x = nullptr;
+    }
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (!x->ok()) GTEST_SKIP() << "Xvfb is not available";
+        std::string why;
+        ASSERT_TRUE(Graphics::OpenWindow("test", &why)) << why;
+    }
+    void TearDown() override {
+        Graphics::CloseWindow();
         RenderTest::TearDown();
     }
     // A button event at a window pixel (y down), as the window system delivers it: the pointer
@@ -51,8 +59,8 @@ protected:
         ASSERT_TRUE(Graphics::PumpWindowEvents());
         Frames(1);
     }
-    Xvfb x;
-    std::string oldDisplay;
+    static inline Xvfb* x = nullptr;
+    static inline std::string oldDisplay;
 };
 
 TEST_F(WindowTest, AClickInTheWindowReachesTheWidgetUnderIt) {
@@ -83,6 +91,40 @@ TEST_F(WindowTest, AClickInTheWindowReachesTheWidgetUnderIt) {
     Frame();
     EXPECT_EQ(clicks, 1) << "a click beside the button";
     EXPECT_GE(Graphics::framesDrawn(), 4) << "an open window shows every frame";
+}
+
+TEST_F(WindowTest, TouchesLastUntilTheFrameAfterTheyEnd) {
+    auto finger = [](Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    };
+    // Down and up in one batch: the touch begins in one frame and ends in the next.
+    finger(SDL_FINGERDOWN, 0.25f, 0.5f);
+    finger(SDL_FINGERUP, 0.25f, 0.5f);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 7);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(kWidth * 0.25f, kHeight * 0.5f));
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    finger(SDL_FINGERDOWN, 0.5f, 0.1f);
+    Frame();
+    finger(SDL_FINGERMOTION, 0.6f, 0.1f);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(kWidth * 0.6f, kHeight - 0.1f * kHeight)) << "from the bottom";
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsIt) {
