@@ -5,6 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/render/jpeg_codec.h"
 #include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/particle_system_renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "render_fixture.h"
 
 namespace quendra::test {
@@ -117,6 +121,43 @@ TEST_F(PicturesTest, ACameraWithATargetDrawsIntoItEveryFrameAndReadsBack) {
 
     cam->targetTexture = nullptr;
     EXPECT_TRUE(Near(Pixel(Picture(), x, y), {1, 0, 0, 1})) << "without its target the camera draws the screen";
+}
+
+// A world camera with 100 pixels per unit: a sprite renderer, and particles as soft spots that an
+// additive shader adds to what is under them while the default one blends.
+TEST_F(PicturesTest, SpritesAndParticlesOfTheWorld) {
+    auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->orthographicSize = 0.9f;
+    cam->backgroundColor = {0.2f, 0.2f, 0.2f, 1};
+    auto red = std::make_shared<Texture2D>("red", 20, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) red->SetPixel(x, y, {1, 0, 0, 1});
+    auto* sr = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    sr->sprite = std::make_shared<Sprite>("red", red, Rect{0, 0, 20, 20}, Vector2{0.5f, 0.5f}, Vector4{}, 20);
+    sr->transform()->SetPosition({-1, 0, 0});
+    struct Case {
+        const char* shader;
+        float x;
+    };
+    for (const Case& c : {Case{"Particles/Additive", 0.6f}, Case{"Particles/Alpha Blended", 1.2f}}) {
+        auto* go = GameObject::Create(c.shader);
+        go->transform()->SetPosition({c.x, 0, 0});
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->startSpeed = 0;
+        ps->startSize = 0.4f;
+        ps->startColor = {0.5f, 0.5f, 1, 1};
+        ps->rateOverTime = 20;
+        auto* pr = go->AddComponent<ParticleSystemRenderer>();
+        pr->SetSharedMaterial(std::make_shared<Material>(c.shader, Shader::FindOrPlaceholder(c.shader)));
+    }
+    Frames(10, 0.05);
+    const RgbaImage p = Picture();
+    EXPECT_TRUE(Near(Pixel(p, 60, 90), {1, 0, 0, 1})) << "the sprite, one unit left of the centre";
+    const Color added = Pixel(p, 220, 90), blended = Pixel(p, 280, 90), ground = Pixel(p, 250, 20);
+    EXPECT_TRUE(Near(ground, {0.2f, 0.2f, 0.2f, 1}));
+    EXPECT_GT(added.b, 0.9f) << "spots added up past their own colour";
+    EXPECT_GT(added.r, 0.6f);
+    EXPECT_TRUE(Near(blended, {0.5f, 0.5f, 1, 1}, 0.08f)) << "blended spots cover to their colour";
 }
 
 class Invert : public ImageEffect {
