@@ -2,19 +2,44 @@
 #include "app/player.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/frame_loop.h"
 #include "app/loading_display.h"
 #include "engine/core/application.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/host_bridge.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
+#include "engine/render/graphics.h"
 #include "shell/shell_setup.h"
 #include "update/game_manager.h"
 
 namespace quendra {
+namespace {
+
+// Writes a picture as PNG; false (logged) when it is empty or cannot be written.
+bool WritePicture(const RgbaImage& picture, const std::string& path) {
+    auto png = EncodePng(picture);
+    if (!png) {
+        Log::Error("player: no picture to write to " + path);
+        return false;
+    }
+    std::error_code ec;
+    const auto folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (FileWriteResult r = WriteFileAtomically(path, *png); !r) {
+        Log::Error("player: cannot write the screenshot " + path + ": " + r.error);
+        return false;
+    }
+    Log::Info("player: screenshot " + path + " (" + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+              ")");
+    return true;
+}
+
+}  // namespace
 
 int RunPlayer(const PlayerOptions& o) {
     if (!o.log.empty()) Log::SetFile(o.log);
@@ -23,6 +48,15 @@ int RunPlayer(const PlayerOptions& o) {
     if (!ShellSetup::Open({o.app, data, o.host}, error)) {
         std::fprintf(stderr, "quendra: %s\n", error.c_str());
         return kPlayerBadUsage;
+    }
+    if (o.width > 0) Screen::SetResolution(o.width, o.height);
+    if (o.window) {
+        std::string why;
+        if (!Graphics::OpenWindow("Quendra", &why)) {
+            std::fprintf(stderr, "quendra: --window: %s\n", why.c_str());
+            ShellSetup::Close();
+            return kPlayerBadUsage;
+        }
     }
     GameManager::autoRetries = o.autoRetry;
     GameManager::quitOnFailure = o.quitOnFailure;
@@ -38,17 +72,43 @@ int RunPlayer(const PlayerOptions& o) {
     auto& world = World::Get();
     FrameLoop loop(o.fast, o.dt, {o.frames, o.timeoutSeconds});
     bool budgetSpent = false;
+    size_t shotsWritten = 0;
+    bool shotFailed = false;
     while (!Application::quitRequested()) {
         if (!loop.Allowed()) {
             budgetSpent = true;
             break;
         }
         DeliverHostMessages(o.messages, loop.frame());
+        for (const auto& shot : o.screenshots)
+            if (shot.frame == loop.frame())
+                Graphics::RequestFrame([&, file = shot.file](const RgbaImage& picture) {
+                    if (WritePicture(picture, file)) {
+                        ++shotsWritten;
+                    } else {
+                        shotFailed = true;
+                    }
+                });
+        if (Graphics::windowOpen() && !Graphics::PumpWindowEvents()) Application::Quit();
         world.Tick(loop.NextDelta());
         if (Settings::Dirty()) (void)Settings::Save();
         LoadingDisplay::Shared().Frame();
         loop.EndFrame();
     }
+    if (!o.screenshotAtEnd.empty()) {
+        if (WritePicture(Graphics::DrawNow(), o.screenshotAtEnd)) {
+            ++shotsWritten;
+        } else {
+            shotFailed = true;
+        }
+    }
+    const size_t shotsAsked = o.screenshots.size() + (o.screenshotAtEnd.empty() ? 0 : 1);
+    if (shotsWritten < shotsAsked && !shotFailed) {
+        Log::Error("player: " + std::to_string(shotsAsked - shotsWritten) +
+                   " screenshot(s) not taken: the run ended before their frame");
+        shotFailed = true;
+    }
+    Graphics::Reset();
     const GameManager::Summary s = GameManager::summary();  // read again after the close
     const bool started = GameManager::initialize;
     char line[512];
@@ -67,7 +127,7 @@ int RunPlayer(const PlayerOptions& o) {
     std::printf("%s\n", line);
     std::fflush(stdout);
     ShellSetup::Close();
-    if (started) return kPlayerStarted;
+    if (started) return shotFailed ? kPlayerScreenshotFailed : kPlayerStarted;
     // A pipeline that gave up before the scripts started is a failed run; so is a run whose
     // budget ran out first, or an application that quit before its scripts started.
     if (s.failures > 0) return kPlayerGaveUp;

@@ -11,6 +11,7 @@ constexpr int kPlayerBadUsage = 2;      // bad arguments, package or host profil
 constexpr int kPlayerGaveUp = 3;        // the install or update failed and was not retried
 constexpr int kPlayerBudgetSpent = 4;   // --frames or --timeout ran out before the scripts started
 constexpr int kPlayerQuitEarly = 5;     // the application quit before its scripts started
+constexpr int kPlayerScreenshotFailed = 6;  // the scripts started, but a screenshot was not written
 
 int RunPlayer(const PlayerOptions& options);
 

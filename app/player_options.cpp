@@ -32,6 +32,14 @@ options:
   --message FRAME:Method[:arg]
                         deliver a host message to the SDK bridge's object "andriodObj" at a frame
                         (repeatable): LoginBack:{account JSON}, PaySuccess:text, ChangeAccount, ...
+  --size WxH            the screen's size in pixels (default: the host profile's device screen)
+  --screenshot FRAME:FILE.png
+                        write the picture of frame FRAME (counted from 0, as --message counts)
+                        as PNG (repeatable); needs no display
+  --screenshot-at-end FILE.png
+                        write the picture of the last frame as PNG when the run ends
+  --window              show the frames in a desktop window (needs a display); mouse and touch
+                        reach the interface; closing the window quits
   -h, --help            this text
 
 exit status of run:
@@ -40,6 +48,7 @@ exit status of run:
   3  the install or update failed and the run gave up before the scripts started
   4  the frame or time budget (--frames, --timeout) ran out before the scripts started
   5  the application quit before its scripts started, without a failure
+  6  the game scripts started, but a screenshot could not be taken or written
 exit status of script:
   0  the script finished (or called Application.Quit)
   1  the script raised an error (the traceback is on standard error) or the Lua state did not start
@@ -54,6 +63,15 @@ bool ParseLong(const std::string& s, long& out) {
     long v = std::strtol(s.c_str(), &end, 10);
     if (s.empty() || *end != '\0' || v < 0) return false;
     out = v;
+    return true;
+}
+bool ParseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    long lw = 0, lh = 0;
+    if (x == std::string::npos || !ParseLong(s.substr(0, x), lw) || !ParseLong(s.substr(x + 1), lh)) return false;
+    if (lw < 1 || lh < 1 || lw > 8192 || lh > 8192) return false;
+    w = static_cast<int>(lw);
+    h = static_cast<int>(lh);
     return true;
 }
 bool ParseDouble(const std::string& s, double& out) {
@@ -153,10 +171,34 @@ std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, std::stri
             m.method = v.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
             if (c2 != std::string::npos) m.arg = v.substr(c2 + 1);
             o.messages.push_back(m);
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseSize(v, o.width, o.height)) {
+                error = "--size needs WIDTHxHEIGHT in pixels (1 to 8192 each), got " + v;
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            ScreenshotAt shot;
+            const auto c = v.find(':');
+            if (c == std::string::npos || !ParseLong(v.substr(0, c), shot.frame) || c + 1 >= v.size()) {
+                error = "--screenshot needs FRAME:FILE.png, got " + v;
+                return std::nullopt;
+            }
+            shot.file = v.substr(c + 1);
+            o.screenshots.push_back(shot);
+        } else if (a == "--screenshot-at-end") {
+            if (!value(o.screenshotAtEnd)) return std::nullopt;
+        } else if (a == "--window") {
+            o.window = true;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (o.command == "script" && (o.window || !o.screenshots.empty() || !o.screenshotAtEnd.empty())) {
+        error = "script: --window and the screenshot options are for run";
+        return std::nullopt;
     }
     if (o.command == "run") {
         if (o.app.empty()) {

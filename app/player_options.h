@@ -13,6 +13,11 @@ struct HostMessageAt {
     std::optional<std::string> arg;
 };
 
+struct ScreenshotAt {
+    long frame = 0;
+    std::string file;
+};
+
 struct PlayerOptions {
     std::string command;  // "run", "script" or "help"
     std::string app;
@@ -27,6 +32,10 @@ struct PlayerOptions {
     int autoRetry = 0;  // failed updates retried without asking
     bool quitOnFailure = false;
     std::vector<HostMessageAt> messages;
+    std::vector<ScreenshotAt> screenshots;
+    std::string screenshotAtEnd;
+    int width = 0, height = 0;  // --size; 0: the device profile's screen
+    bool window = false;
 };
 
 // Parses argv; on error returns nullopt and sets `error` to a one-line message.

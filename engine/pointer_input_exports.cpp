@@ -1,10 +1,10 @@
 // Engine.PointerInput: scripts (the script tool's above all) press, move and release the pointer,
 // put fingers down, move and lift them, and turn the wheel; and read the wheel axis. Engine.Camera
 // tells them where on the screen a world point is, to press there.
-#include "engine/core/camera.h"
 #include "engine/core/pointer_input.h"
 #include "engine/exports.h"
 #include "engine/lua/binding.h"
+#include "engine/render/camera.h"
 
 namespace quendra {
 namespace {

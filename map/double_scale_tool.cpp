@@ -1,10 +1,10 @@
 // Pan and pinch reports.
 #include "map/double_scale_tool.h"
 
-#include "engine/core/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/pointer_input.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_camera.h"
 #include "map/house_input.h"
 #include "map/house_state.h"

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "engine/core/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/pointer_input.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "map/house_entity.h"
 #include "map/house_input.h"
 

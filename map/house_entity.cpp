@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "engine/core/camera.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/pointer_input.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/render/camera.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "framework/shell_context.h"
 #include "map/house_camera.h"

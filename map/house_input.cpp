@@ -1,10 +1,10 @@
 // Shared pieces of the home-scene components.
 #include "map/house_input.h"
 
-#include "engine/core/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/lua/lua_box.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_camera.h"
 
 namespace quendra::house {

@@ -1,10 +1,11 @@
 // Script exports of the map folder, and its component types.
 #include <optional>
 
-#include "engine/core/camera.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/lua/binding.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_components.h"
 #include "map/double_scale_tool.h"
 #include "map/exports.h"
 #include "map/find_path_msg.h"
@@ -16,9 +17,7 @@
 namespace quendra {
 
 void RegisterMapComponents() {
-    ComponentRegistry::Register<Camera>()
-        .field("orthographicSize", &Camera::orthographicSize)
-        .field("cullingMask", &Camera::cullingMask);
+    RegisterCameraComponent();
     ComponentRegistry::Register<HouseCamera>().field("boundary", &HouseCamera::boundary);
     ComponentRegistry::Register<HouseEntity>().field("RoleHeight", &HouseEntity::RoleHeight);
     ComponentRegistry::Register<DoubleScaleTool>()

@@ -1,4 +1,5 @@
-// What scripts reach of this folder: the video tool, the account and payment bridge, push, the web view.
+// What scripts reach of this folder: the video tool, the account and payment bridge, push, the
+// web view and the share manager.
 #pragma once
 
 namespace quendra {

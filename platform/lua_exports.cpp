@@ -1,5 +1,5 @@
-// Script exports of the platform services: the video tool, the account and payment bridge, push
-// and the web view.
+// Script exports of the platform services: the video tool, the account and payment bridge, push,
+// the web view and sharing.
 #include "platform/exports.h"
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "platform/jpush_manager.h"
 #include "platform/sdk_interface.h"
 #include "platform/sdk_manager.h"
+#include "platform/share_manager.h"
 #include "platform/vedie_enum.h"
 #include "platform/vedio_tool.h"
 #include "platform/web_view_ui_manager.h"
@@ -37,6 +38,12 @@ void OpenVideo(LuaState& L) {
                             VedioTool::PlayVedioWithName(name, type, std::move(f));
                         })
         .staticFunction("OnApplicationPause", &VedioTool::OnAppPause);
+    ObjectClass<ShareManager, Component>(L, "Quendra", "ShareManager")
+        .staticProperty("Instance", [] { return Ref<ShareManager>(ShareManager::Instance()); })
+        .field("picPath", &ShareManager::picPath)
+        .method("ShareWXFriends", [](ShareManager& m, LuaFunction f) { m.ShareWXFriends(std::move(f)); })
+        .method("ShareWXMoments", [](ShareManager& m, LuaFunction f) { m.ShareWXMoments(std::move(f)); })
+        .method("ShareSinaWeibo", [](ShareManager& m, LuaFunction f) { m.ShareSinaWeibo(std::move(f)); });
 }
 
 void OpenAccounts(LuaState& L) {

@@ -6,6 +6,8 @@
 # opens the demo's Bag panel through the panel manager; then the game servers' replies and an SDK
 # login: the host's "LoginBack" (sent with --message) verified by the development login server,
 # reaching "SDKInterface"."OnLoginSuccess".
+# The first run writes build/demo/loading.png (the loading screen during the update) and
+# build/demo/main.png (the last frame, after "OnInitOK"), drawn off-screen at 1280x720.
 # A second run on the same data folder finds the content current.
 #   scripts/demo.sh [--full]
 # Exit status: 0 when both runs did what they are for; 1 with the reason on standard error otherwise.
@@ -84,10 +86,12 @@ token="demo-token-$RANDOM$RANDOM"
 login="3000:LoginBack:{\"uid\":\"1001\",\"username\":\"demo\",\"access_token\":\"$token\",\"platformId\":\"1\",\"channelId\":\"demo\",\"channelUid\":\"c1001\",\"pushRegisterId\":\"demo-push-id\"}"
 
 # Each run must show in its summary what it is for; a run that merely exits 0 proves nothing.
-run() {  # <name>
-  local status=0
+run() {  # <name> [player options]
+  local status=0 name=$1
+  shift
   "$bin/quendra" run --app "$out/demo.apk" --data "$out/data" --host "$out/host.json" --fast --timeout 120 --quit-on-failure \
-    --auto-retry 2 --message "$login" --log "$out/$1.log" | tee "$out/$1.out" || status=$?
+    --auto-retry 2 --message "$login" --log "$out/$name.log" "$@" | tee "$out/$name.out" || status=$?
+  set -- "$name"
   [ "$status" = 0 ] || fail "the $1 run exited $status ($(status_text "$status")); see $out/$1.log"
   summary=$(grep '^summary: ' "$out/$1.out" | tail -n 1)
   [ -n "$summary" ] || fail "the $1 run printed no summary; see $out/$1.log"
@@ -112,12 +116,17 @@ status_text() {
     3) echo "the install or update failed" ;;
     4) echo "the time limit ran out before the game scripts started" ;;
     5) echo "the application quit before the game scripts started" ;;
+    6) echo "a screenshot could not be taken or written" ;;
     *) echo "unexpected status" ;;
   esac
 }
 
 echo "demo: first run on a fresh data folder ($mode update)"
-run first
+# Frame 524 of the --fast boot falls in the update stage, its bar on the way.
+run first --size 1280x720 --screenshot "524:$out/loading.png" --screenshot-at-end "$out/main.png"
+for picture in loading main; do
+  [ -s "$out/$picture.png" ] || fail "the first run wrote no $out/$picture.png"
+done
 case "$summary" in
   *"$mode update: downloaded "*) ;;
   *) fail "the first run did not apply the $mode update: $summary" ;;
@@ -131,4 +140,4 @@ case "$summary" in
   *) fail "the second run did not find the content current: $summary" ;;
 esac
 echo "demo: passed: the update was applied, the game scripts started, opened the Bag panel, talked to the game servers and had an SDK login verified, and a second run found the content current"
-echo "demo: logs in $out/first.log and $out/second.log"
+echo "demo: logs in $out/first.log and $out/second.log; pictures in $out/loading.png and $out/main.png"

@@ -21,6 +21,7 @@
 #include "panels/panels_setup.h"
 #include "platform/platform_components.h"
 #include "platform/sdk_manager.h"
+#include "platform/share_manager.h"
 #include "platform/vedie_enum.h"
 #include "platform/vedio_tool.h"
 #include "resources/progress_display.h"
@@ -31,6 +32,7 @@
 #include "shell/game_start.h"
 #include "shell/shell_setup.h"
 #include "shell/socket_command.h"
+#include "ui/exports.h"
 #include "update/game_manager.h"
 #include "update/game_manager_hooks.h"
 #include "update/loading_startup.h"
@@ -59,11 +61,13 @@ void ShellSetup::RegisterComponents() {
     RegisterCharacterComponents();
     RegisterActionComponents();
     RegisterMapComponents();
+    RegisterUIWidgetComponents();
     RegisterResourceComponents();
     RegisterSoundComponents();
     RegisterPanelComponents();
     RegisterVideoComponents();
     RegisterPlatformComponents();
+    RegisterShareComponents();
     OpenUpdateDownloads();
     OpenGameManager();
     OpenLoadingStartup();

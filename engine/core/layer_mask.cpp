@@ -1,23 +1,25 @@
-// The built-in layers.
+// The layer names.
 #include "engine/core/layer_mask.h"
 
 #include <array>
+#include <utility>
 
 namespace quendra {
 namespace {
-constexpr std::array<std::string_view, 32> kNames = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+constexpr std::array<std::pair<std::string_view, int>, 6> kLayers{{
+    {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}, {"BlurUI", 8}}};
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {
-    if (name.empty()) return -1;
-    for (size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return static_cast<int>(i);
+    for (const auto& [n, layer] : kLayers)
+        if (n == name) return layer;
     return -1;
 }
 
 std::string LayerMask::LayerToName(int layer) {
-    if (layer < 0 || layer >= static_cast<int>(kNames.size())) return {};
-    return std::string(kNames[static_cast<size_t>(layer)]);
+    for (const auto& [n, l] : kLayers)
+        if (l == layer) return std::string(n);
+    return {};
 }
 
 }  // namespace quendra

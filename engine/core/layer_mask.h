@@ -1,4 +1,5 @@
-// Layer names: the engine's built-in layers by number (0 "Default" … 5 "UI").
+// Layers by name: the engine's own ("Default" 0, "TransparentFX" 1, "Ignore Raycast" 2, "Water" 4,
+// "UI" 5) and the project's ("BlurUI" 8, what a blur camera draws). Masks have one bit per layer.
 #pragma once
 
 #include <string>
@@ -6,12 +7,17 @@
 
 namespace quendra {
 
-struct LayerMask {
+class LayerMask {
+public:
     static constexpr int kUI = 5;
-    // The layer's number, or -1 for a name no layer has.
+    // -1 for a name no layer has.
     static int NameToLayer(std::string_view name);
-    // The layer's name; empty for an unnamed or out-of-range layer.
+    // "" for a layer without a name.
     static std::string LayerToName(int layer);
+    static int GetMask(std::string_view name) {
+        const int layer = NameToLayer(name);
+        return layer < 0 ? 0 : 1 << layer;
+    }
 };
 
 }  // namespace quendra

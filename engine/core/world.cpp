@@ -17,12 +17,25 @@ World& World::Get() {
     return *world;
 }
 
+namespace {
+std::function<void()>& RenderStep() {
+    static std::function<void()> step;
+    return step;
+}
+}  // namespace
+
+void World::SetRenderStep(std::function<void()> step) { RenderStep() = std::move(step); }
+
 void World::Shutdown() {
     auto& w = Get();
     w.routines_.Clear();
     // Destroy roots (children go with them) until none are left; OnDestroy may create objects.
+    // Handles, not pointers: an OnDestroy may destroy another root of the snapshot at once.
     for (int pass = 0; pass < 8 && !w.objects_.empty(); ++pass) {
-        for (GameObject* root : w.RootObjects()) w.ReallyDestroy(root);
+        std::vector<Ref<GameObject>> roots;
+        for (GameObject* root : w.RootObjects()) roots.emplace_back(root);
+        for (const Ref<GameObject>& root : roots)
+            if (GameObject* go = root.Get()) w.ReallyDestroy(go);
     }
     w.objects_.clear();
     w.destroyQueue_.clear();
@@ -117,6 +130,7 @@ void World::Tick(double dt) {
     routines_.RunWaitPhase();
     RunLateUpdates();
     RunGUI();
+    if (RenderStep()) RenderStep()();
     routines_.RunEndOfFramePhase();
     for (auto it = delayed_.begin(); it != delayed_.end();) {
         if (!it->object) {

@@ -34,6 +34,10 @@ public:
 
     // The frame's last step runs these (scene loads hook in here).
     void AtEndOfFrame(std::function<void()> fn);
+    // The step that draws the frame, after OnGUI and before the end-of-frame routines (so a routine
+    // waiting for the end of the frame finds it drawn). The renderer installs it; it draws only when
+    // a picture is asked for.
+    static void SetRenderStep(std::function<void()> step);
 
     RoutineScheduler& routines() { return routines_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }

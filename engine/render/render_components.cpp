@@ -2,6 +2,8 @@
 #include "engine/render/render_components.h"
 
 #include "engine/assets/asset_field.h"
+#include "engine/core/type_description.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -11,7 +13,19 @@
 
 namespace quendra {
 
+QUENDRA_DESCRIBE_ENUM(CameraClearFlags, "SolidColor", "Depth", "Nothing")
+
+void RegisterCameraComponent() {
+    ComponentRegistry::Register<Camera>()
+        .field("depth", &Camera::depth)
+        .field("cullingMask", &Camera::cullingMask)
+        .field("clearFlags", &Camera::clearFlags)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("orthographicSize", &Camera::orthographicSize);
+}
+
 void RegisterRenderComponents() {
+    RegisterCameraComponent();
     ComponentRegistry::Register<Renderer>()
         .property("sortingLayerName", &Renderer::sortingLayerName, &Renderer::SetSortingLayerName)
         .property("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder)

@@ -53,8 +53,12 @@ public:
     // The local box carried through the transform (position, rotation, scale of every parent).
     virtual Bounds bounds() const;
 
+    // Every renderer that exists, oldest first (the frame renderer filters by active and layer).
+    static const std::vector<Renderer*>& all();
+    ~Renderer() override;
+
 protected:
-    Renderer() = default;
+    Renderer();
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;

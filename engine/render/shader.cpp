@@ -35,6 +35,9 @@ Table& Shaders() {
             {"Particles/Alpha Blended", RenderQueue::Transparent},
             {"Mobile/Particles/Additive", RenderQueue::Transparent},
             {"Mobile/Particles/Alpha Blended", RenderQueue::Transparent},
+            {"Unlit/Circle", RenderQueue::Transparent},
+            {"Unlit/Transparent Colored Circle", RenderQueue::Transparent},
+            {"SelfShaders/CameraBlur", RenderQueue::Transparent},
         };
         for (auto& [name, queue] : kBuiltIn) t.emplace(name, std::make_shared<Shader>(name, queue));
         return t;

@@ -64,8 +64,10 @@ void SkeletonRenderer::RefreshMesh() {
         int base = static_cast<int>(mesh.vertices.size());
         auto corners = Skeleton::RegionCorners(slot);
         for (const auto& c : corners) mesh.vertices.push_back({c.x, c.y, 0});
+        // Attachments count v from the page's top, as atlas pages are drawn; mesh coordinates count
+        // it from the bottom.
         const Vector4& uv = r->uv;
-        mesh.uv.insert(mesh.uv.end(), {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}});
+        mesh.uv.insert(mesh.uv.end(), {{uv.x, 1 - uv.w}, {uv.z, 1 - uv.w}, {uv.z, 1 - uv.y}, {uv.x, 1 - uv.y}});
         Color c = Mul(Mul(skeleton_->color, slot.color), r->color);
         mesh.colors.insert(mesh.colors.end(), 4, c);
         if (mesh.submeshes.empty() || mesh.submeshes.back().material != r->page) mesh.submeshes.push_back({r->page, {}});

@@ -5,6 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/render/texture_library.h"
 
 namespace quendra {
 
@@ -57,6 +59,12 @@ bool UIAtlas::LoadFromJson(const nlohmann::json& j) {
         Log::Error(std::string("atlas data is malformed: ") + e.what());
         return false;
     }
+}
+
+std::shared_ptr<Texture2D> UIAtlas::texture() const {
+    if (spriteMaterial)
+        if (auto t = spriteMaterial->mainTexture()) return t;
+    return TextureLibrary::Find(textureName);
 }
 
 std::string UIAtlas::displayName() const {

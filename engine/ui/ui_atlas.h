@@ -1,6 +1,7 @@
 // UIAtlas: one texture holding many named sprite rectangles.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "engine/core/component.h"
 
 namespace quendra {
+
+class Material;
+class Texture2D;
 
 struct UISpriteData {
     std::string name;
@@ -27,6 +31,12 @@ public:
     std::string textureName;
     float pixelSize = 1;
     std::vector<UISpriteData> sprites;
+    // What the sprites are drawn with: its shader and main texture. Without one, the texture named
+    // `textureName` with the default shader.
+    std::shared_ptr<Material> spriteMaterial;
+
+    // The atlas page: the material's main texture, else the texture named `textureName`.
+    std::shared_ptr<Texture2D> texture() const;
 
     const UISpriteData* GetSprite(std::string_view name) const;
     std::vector<std::string> GetListOfSprites() const;

@@ -2,6 +2,7 @@
 #include "engine/ui/ui_components.h"
 
 #include "engine/core/component_registry.h"
+#include "engine/render/render_components.h"
 #include "engine/ui/ui_types.h"
 
 namespace quendra {
@@ -18,6 +19,7 @@ void RegisterUIComponents() {
     R::RegisterDescribed<UIPanel>();
     R::RegisterDescribed<UIRoot>();
     R::RegisterDescribed<UICamera>();
+    RegisterCameraComponent();
     R::RegisterDescribed<UIEventListener>();
     R::RegisterDescribed<UISlider>();
     R::RegisterDescribed<UIScrollView>();

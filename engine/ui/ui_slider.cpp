@@ -43,6 +43,9 @@ void UISlider::ForceUpdate() {
             sprite->fillAmount = value_;
             sprite->fillDirection = Vertical(fillDirection) ? UIFillDirection::Vertical : UIFillDirection::Horizontal;
             sprite->invert = Reversed(fillDirection);
+            // A region cut while the sprite was not yet filled (fields are set one by one) would
+            // hide the fill for good.
+            sprite->drawRegion = {0, 0, 1, 1};
         } else {
             float v = value_;
             switch (fillDirection) {

@@ -3,7 +3,9 @@
 // widget's look, scripts mostly drive it at run time.
 #pragma once
 
+#include "engine/assets/asset_field.h"
 #include "engine/core/type_description.h"
+#include "engine/render/material.h"
 #include "engine/ui/ease.h"
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_camera.h"
@@ -113,6 +115,7 @@ struct TypeDescription<UIAtlas> {
         d.field("textureName", &UIAtlas::textureName);
         d.field("pixelSize", &UIAtlas::pixelSize, kTemplatesOnly);
         d.field("sprites", &UIAtlas::sprites, kTemplatesOnly);
+        d.field("spriteMaterial", &UIAtlas::spriteMaterial, kTemplatesOnly);
     }
 };
 

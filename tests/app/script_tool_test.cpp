@@ -78,6 +78,11 @@ TEST(ScriptToolTest, BadArgumentsAndPackagesExitTwo) {
         kPlayer + " run --data " + dir.str(),
         kPlayer + " run --app " + (dir / "missing.apk") + " --data " + dir.str(),
         kPlayer + " run --app " + dir.str() + " --data " + (dir / "d") + " --frames many",
+        kPlayer + " run --app " + dir.str() + " --data " + (dir / "d") + " --size 0x10",
+        kPlayer + " run --app " + dir.str() + " --data " + (dir / "d") + " --size 640",
+        kPlayer + " run --app " + dir.str() + " --data " + (dir / "d") + " --screenshot 10",
+        kPlayer + " run --app " + dir.str() + " --data " + (dir / "d") + " --screenshot x:a.png",
+        kPlayer + " script x.lua --window",
         kPlayer + " script " + (dir / "missing.lua"),
     };
     for (const auto& c : cases) {

@@ -71,6 +71,24 @@ TEST_F(ObjectTest, DelayedDestroyAndChildrenGoWithParent) {
     (void)probe;
 }
 
+TEST_F(ObjectTest, ShutdownSurvivesAnOnDestroyThatDestroysAnotherRoot) {
+    // Outside a frame the destroy is immediate: the other root goes before its turn comes.
+    struct Owner : Component {
+        Ref<GameObject> other;
+        void OnDestroy() override {
+            if (other) World::Get().Destroy(other.Get());
+        }
+    };
+    auto* owner = GameObject::Create("owner")->AddComponent<Owner>();
+    auto* other = GameObject::Create("other");
+    auto* probe = other->AddComponent<Probe>();
+    owner->other = other;
+    Ref<Probe> seen(probe);
+    World::Shutdown();
+    EXPECT_FALSE(seen);
+    EXPECT_TRUE(World::Get().objects().empty());
+}
+
 TEST_F(ObjectTest, ActiveStateDrivesEnableHooksAndLookup) {
     auto* root = GameObject::Create("root");
     auto* child = GameObject::Create("child");

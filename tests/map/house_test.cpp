@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/application.h"
-#include "engine/core/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/pointer_input.h"
@@ -13,6 +12,7 @@
 #include "engine/exports.h"
 #include "engine/lua/binding.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_camera.h"
 #include "framework/shell_context.h"
 #include "map/double_scale_tool.h"

@@ -209,6 +209,9 @@ const char* const kNames[] = {
     "WebView.WebViewUIManager.ReLoad", "Engine.WebViewComponent.url", "Engine.WebViewComponent.visible",
     "Engine.WebViewComponent.loading", "Engine.WebViewComponent.currentUrl", "Engine.WebViewComponent.CanGoBack",
     "Engine.WebViewComponent.CanGoForward", "Engine.WebViewComponent.RequestClose",
+    // Sharing.
+    "Quendra.ShareManager.Instance", "Quendra.ShareManager.ShareWXFriends", "Quendra.ShareManager.ShareWXMoments",
+    "Quendra.ShareManager.ShareSinaWeibo", "Quendra.ShareManager.picPath",
     // Characters.
     "Quendra.SpineCtrl.SetIntervalFrame", "Quendra.SpineCtrl.GetIntervalFrame",
     "Quendra.SpineCtrl.AddSpineCollider2D", "Quendra.SpineCtrl.EnableSpineCollider2D", "Quendra.SpineCtrl.SetID",
@@ -273,6 +276,18 @@ const char* const kNames[] = {
     "Engine.PointerInput.TouchMove", "Engine.PointerInput.TouchUp",
     "Engine.Camera.orthographicSize", "Engine.Camera.cullingMask", "Engine.Camera.ScreenToWorldPoint",
     "Engine.Camera.WorldToScreenPoint",
+    // Gray-out and background blur.
+    "Quendra.GrayUIController.Gray", "Quendra.GrayUIController.mGray", "Quendra.GrayUIController.targetGray",
+    "Quendra.GrayUIController.GetGrayController", "Quendra.GrayUIController.SetGray",
+    "Quendra.GrayUIController.ChangeObjectsToGray", "Quendra.GrayUIController.ChangeUITextureToGary",
+    "Quendra.GrayUIController.mShaderTable", "Quendra.GrayUIController.mGrayAtlasDic",
+    "Quendra.GrayUIController.mNormalAtasDic", "Quendra.GrayUIController.Index",
+    "Quendra.UICameraPanelContorl.Instance", "Quendra.UICameraPanelContorl.AddBlur",
+    "Quendra.UICameraPanelContorl.RemoveBlur", "Quendra.UICameraPanelContorl.isHasBlur",
+    "CameraTool.PanelBlur.isHasSuccess", "Quendra.CameraTool.PanelBlur.isHasSuccess",
+    "Quendra.CameraBlur.ShaderName", "Quendra.CameraBlur.DownSampleNum", "Quendra.CameraBlur.BlurSpreadSize",
+    "Quendra.CameraBlur.BlurIterations", "Quendra.CameraBlur.ChangeValue", "Quendra.CameraBlur.ChangeValue2",
+    "Quendra.CameraBlur.ChangeValue3",
     // The visible UI size.
     "Engine.UIRoot.visibleWidth", "Engine.UIRoot.visibleHeight", "Engine.UIRoot.ManualWidth",
     "Engine.UIRoot.ManualHeight",

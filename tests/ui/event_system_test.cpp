@@ -171,6 +171,16 @@ TEST_F(EventSystemTest, SliderDrawsItsForegroundAndThumb) {
     slider->SetValue(0.25f);
     EXPECT_EQ(fg->drawRegion, (Vector4{0.75f, 0, 1, 1}));
     EXPECT_FLOAT_EQ(thumb->transform()->localPosition().x, 200);  // a quarter in from the right
+
+    // A template sets the value before the foreground's type: once filled, the fill shows whole.
+    auto* sprite = fg->gameObject()->AddComponent<UISprite>();
+    slider->foregroundWidget = sprite;
+    slider->SetValue(0.5f);
+    EXPECT_EQ(sprite->drawRegion, (Vector4{0.5f, 0, 1, 1}));
+    sprite->type = UISpriteType::Filled;
+    slider->SetValue(0.75f);
+    EXPECT_EQ(sprite->drawRegion, (Vector4{0, 0, 1, 1}));
+    EXPECT_FLOAT_EQ(sprite->fillAmount, 0.75f);
 }
 
 }  // namespace

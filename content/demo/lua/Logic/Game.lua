@@ -42,8 +42,42 @@ function Game.LoginDone()
     Game.MaybeQuit()
 end
 
+-- The demo's main screen: a panel over the loading screen, under the interface camera, with a
+-- line per step of the conversation with the game servers.
+local function MainScreen()
+    local camera = Engine.UICamera.FindGuiCamera()
+    if camera == nil then return end
+    local function child(parent, name, y)
+        local go = Engine.GameObject.New(name)
+        go.layer = 5
+        go.transform:SetParent(parent, false)
+        go.transform.localPosition = Engine.Vector3.New(0, y or 0, 0)
+        return go
+    end
+    local root = child(camera.transform, "MainScreen")
+    root:AddComponent("UIPanel").depth = 100
+    local shade = child(root.transform, "Shade", -10):AddComponent("UITexture")
+    shade.mainTexture = "FristLoad/Textures/white"
+    shade.width, shade.height, shade.depth = 760, 300, 0
+    shade.color = Engine.Color.New(0.05, 0.04, 0.1, 0.72)
+    local function label(name, y, size, text, color)
+        local l = child(root.transform, name, y):AddComponent("UILabel")
+        l.text, l.fontSize, l.depth = text, size, 1
+        l.width, l.height = 700, size + 8
+        l.alignment = Engine.UILabelAlignment.Center
+        l.overflowMethod = Engine.UILabelOverflow.ShrinkContent
+        if color then l.color = color end
+        return l
+    end
+    label("Title", 100, 40, "Quendra 演示 · 主界面", Engine.Color.New(1, 0.88, 0.55, 1))
+    label("Version", 40, 24, "内容版本 " .. Game.contentVersion .. "，脚本已启动")
+    Game.tcpLine = label("Tcp", -20, 22, "TCP 游戏服务器：连接中……")
+    Game.httpLine = label("Http", -70, 22, "HTTP 游戏服务器：等待中……")
+end
+
 function Game.OnInitOK()
     log("Game.OnInitOK ran with content version " .. Game.contentVersion)
+    MainScreen()
     log("opening the Bag panel")
     Quendra.LuaHelper.GetPanelManager():CreatePanel("Bag", function(go)
         log("the panel manager opened " .. go.name)
@@ -81,10 +115,12 @@ function Game.OnReply(reader, isSync, cmd)
     local body = reader:ReadAllBuffer()
     if isSync and cmd == Game.WELCOME then
         log("TCP reply " .. cmd .. ": " .. body)
+        if Game.tcpLine then Game.tcpLine.text = "TCP 游戏服务器：[80ff80]" .. body .. "[-]" end
         log("posting HTTP command " .. Game.PING .. " with ZURidozi.act")
         Quendra.ZURidozi.act(Game.PING, "ping from the demo", 1, false)
     elseif not isSync then
         log("HTTP reply to command " .. Game.PING .. ": " .. body)
+        if Game.httpLine then Game.httpLine.text = "HTTP 游戏服务器：[80ff80]" .. body .. "[-]" end
         Game.serversDone = true
         Game.MaybeQuit()
     else

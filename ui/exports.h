@@ -1,0 +1,14 @@
+// What scripts and templates reach of this folder: gray-out and background blur.
+#pragma once
+
+namespace quendra {
+
+class LuaState;
+
+// Registers the folder's component types for templates.
+void RegisterUIWidgetComponents();
+// GrayUIController and UICameraPanelContorl under "Quendra", PanelBlur under "CameraTool",
+// CameraBlur under "Quendra".
+void open_ui(LuaState& L);
+
+}  // namespace quendra
