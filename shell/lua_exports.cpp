@@ -14,6 +14,7 @@
 #include "resources/exports.h"
 #include "scripting/exports.h"
 #include "shell/game_start.h"
+#include "ui/exports.h"
 #include "update/exports.h"
 
 namespace quendra {
@@ -40,6 +41,7 @@ void OpenAllExports(LuaState& L) {
     open_characters(L);
     open_actions(L);
     open_map(L);
+    open_ui(L);
     open_update(L);
     open_shell(L);
 }
