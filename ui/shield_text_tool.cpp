@@ -1,46 +1,24 @@
-// The filter's scans over UTF-8 bytes. Every word is well-formed UTF-8, so a word can only match
-// from a character's first byte and a step back by one byte behaves as a step back by one
-// character: an attempt from a continuation byte fails at once.
+// The filter's scans run over the text decoded once into trie symbols, so a step of a scan is
+// one trie step whatever the character's width, and masking writes into the decoded copy the way
+// the plain loop writes into its text.
 #include "ui/shield_text_tool.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "framework/shell_context.h"
-#include "ui/byte_trie.h"
+#include "ui/char_trie.h"
 #include "ui/unicode_tables.h"
 #include "ui/utf8_text.h"
 
 namespace quendra {
 namespace {
 
-using Node = ByteTrie::Node;
+using Node = CharTrie::Node;
+using Symbol = CharTrie::Symbol;
 
 enum Group : uint8_t { kChina, kLetter, kNumber, kOther, kGroups };
-
-struct ShieldTextState {
-    ByteTrie trie;
-    // Scratch, kept between calls so a call allocates nothing but its answer.
-    std::string clean;                      // the text with ill-formed UTF-8 repaired
-    std::string masked;                     // the first pass's result
-    std::array<std::string, kGroups> group;  // the regrouping's groups (bytes)
-    std::array<std::vector<uint32_t>, kGroups> groupIndex;
-    std::string regrouped;
-    // For the regrouped character starting at byte k: where it starts in the text regrouped.
-    std::vector<uint32_t> charIndexs;
-    // Per byte of the first pass's result: the character starting there is masked.
-    std::vector<uint8_t> changeMarks;
-};
-
-ShieldTextState& State() { return ShellContext::State<ShieldTextState>(); }
-
-constexpr std::array<uint8_t, 256> kFold = [] {
-    std::array<uint8_t, 256> t{};
-    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return t;
-}();
 
 constexpr bool IsChina(char32_t cp) { return cp >= 0x4E00 && cp <= 0x9FBB; }
 
@@ -51,204 +29,221 @@ uint8_t GroupOf(char32_t cp) {
     return kOther;
 }
 
-// GroupOf for the whole BMP, computed once: the regrouping touches every character.
-const uint8_t* BmpGroups() {
-    static const std::vector<uint8_t> table = [] {
-        std::vector<uint8_t> t(0x10000);
-        for (char32_t cp = 0; cp < 0x10000; ++cp) t[cp] = GroupOf(cp);
+// Per BMP character: its group in the top bits, the symbol of the character it folds to below.
+constexpr uint32_t kGroupShift = 30;
+constexpr uint32_t kSymbolMask = (1u << kGroupShift) - 1;
+
+// GroupOf for the whole BMP, computed once; each word list starts from a copy.
+const std::vector<uint32_t>& BmpGroupCodes() {
+    static const std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> t(0x10000);
+        for (char32_t cp = 0; cp < 0x10000; ++cp) t[cp] = static_cast<uint32_t>(GroupOf(cp)) << kGroupShift;
         return t;
     }();
-    return table.data();
+    return table;
 }
 
-inline size_t CharLength(uint8_t lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+struct ShieldTextState {
+    CharTrie trie;
+    // The words' characters numbered for the trie: BMP ones in bmpCodes, the rest in a sorted list.
+    std::vector<uint32_t> bmpCodes = BmpGroupCodes();
+    std::vector<std::pair<char32_t, Symbol>> wideSymbols;
+    Symbol symbolCount = 0;
+    // Scratch, kept between calls so that a call allocates nothing but its answer.
+    std::string clean;              // the text with ill-formed UTF-8 repaired
+    std::vector<Symbol> symbols;    // per character of the text
+    std::vector<uint8_t> groups;    // per character: its group
+    std::vector<uint32_t> offsets;  // per character: where its bytes start (and the end)
+    std::array<std::vector<Symbol>, kGroups> ch;  // the groups' symbols...
+    std::array<std::vector<uint32_t>, kGroups> chkv;  // ...and their characters' positions
+    std::vector<Symbol> regrouped;
+    std::vector<uint32_t> charIndexs;  // per regrouped character: its position in the text
+    std::vector<uint8_t> changed;      // per character: masked
+};
 
-// The end of the shortest word starting at byte i, or 0. A text that ends inside a longer word
-// is a mismatch like any other, so the caller's next attempt still finds a word starting later.
-inline size_t WordAt(const ByteTrie& trie, const uint8_t* p, size_t i, size_t n) {
-    Node s = ByteTrie::kRoot;
-    for (size_t j = i; j < n; ++j) {
-        s = trie.Child(s, kFold[p[j]]);
-        if (s == ByteTrie::kNone) return 0;
-        if (trie.IsLast(s)) return j + 1;
+ShieldTextState& State() { return ShellContext::State<ShieldTextState>(); }
+
+Symbol WideSymbol(const ShieldTextState& st, char32_t cp) {
+    auto it = std::lower_bound(st.wideSymbols.begin(), st.wideSymbols.end(), cp,
+                               [](const auto& e, char32_t c) { return e.first < c; });
+    return it != st.wideSymbols.end() && it->first == cp ? it->second : CharTrie::kNoSymbol;
+}
+
+// The symbol of a word's character, numbering it when new. Only the ASCII capitals fold while
+// scanning, so they read as the symbol of their small letter.
+Symbol Intern(ShieldTextState& st, char32_t cp) {
+    if (cp < 0x10000) {
+        if (const Symbol known = st.bmpCodes[cp] & kSymbolMask; known != CharTrie::kNoSymbol) return known;
+    } else if (const Symbol known = WideSymbol(st, cp); known != CharTrie::kNoSymbol) {
+        return known;
     }
-    return 0;
+    const Symbol s = ++st.symbolCount;
+    st.trie.SetSymbolCount(s);
+    if (cp >= 0x10000) {
+        auto it = std::lower_bound(st.wideSymbols.begin(), st.wideSymbols.end(), cp,
+                                   [](const auto& e, char32_t c) { return e.first < c; });
+        st.wideSymbols.insert(it, {cp, s});
+        return s;
+    }
+    st.bmpCodes[cp] |= s;
+    if (cp >= 'a' && cp <= 'z') st.bmpCodes[cp - 32] |= s;
+    return s;
 }
 
-inline const uint8_t* Bytes(std::string_view s) { return reinterpret_cast<const uint8_t*>(s.data()); }
-
-bool Detect(const ByteTrie& trie, std::string_view text) {
-    const uint8_t* p = Bytes(text);
+// Decodes `text` into st.symbols / st.groups (and st.offsets with kOffsets); the character count,
+// or -1 at the first ill-formed sequence.
+template <bool kOffsets>
+ptrdiff_t Decode(ShieldTextState& st, std::string_view text) {
     const size_t n = text.size();
+    // One more symbol than characters: the scans read one past the end.
+    if (st.symbols.size() < n + 1) st.symbols.resize(n + 1), st.groups.resize(n + 1);
+    if (kOffsets && st.offsets.size() < n + 1) st.offsets.resize(n + 1);
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    const uint32_t* codes = st.bmpCodes.data();
+    Symbol* symbols = st.symbols.data();
+    uint8_t* groups = st.groups.data();
+    uint32_t* offsets = st.offsets.data();
+    size_t chars = 0;
+    for (size_t pos = 0; pos < n; ++chars) {
+        if constexpr (kOffsets) offsets[chars] = static_cast<uint32_t>(pos);
+        char32_t cp = p[pos];
+        if (cp < 0x80) {
+            ++pos;
+        } else if ((cp & 0xF0) == 0xE0 && pos + 2 < n && (p[pos + 1] & 0xC0) == 0x80 && (p[pos + 2] & 0xC0) == 0x80) {
+            // Three bytes, most of CJK: valid unless overlong or a surrogate.
+            cp = ((cp & 0x0F) << 12) | ((p[pos + 1] & 0x3Fu) << 6) | (p[pos + 2] & 0x3Fu);
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+            pos += 3;
+        } else {
+            bool ok = false;
+            size_t next = pos;
+            cp = Utf8Next(text, next, &ok);
+            if (!ok) return -1;
+            pos = next;
+        }
+        if (cp < 0x10000) {
+            const uint32_t code = codes[cp];
+            groups[chars] = static_cast<uint8_t>(code >> kGroupShift);
+            symbols[chars] = code & kSymbolMask;
+        } else {
+            groups[chars] = GroupOf(cp);
+            symbols[chars] = WideSymbol(st, cp);
+        }
+    }
+    if constexpr (kOffsets) offsets[chars] = static_cast<uint32_t>(n);
+    symbols[chars] = CharTrie::kNoSymbol;
+    return static_cast<ptrdiff_t>(chars);
+}
+
+// Decodes the text, repaired into st.clean first when ill-formed; returns the character count
+// and leaves in `text` the bytes decoded.
+template <bool kOffsets>
+size_t DecodeClean(ShieldTextState& st, std::string_view& text) {
+    ptrdiff_t chars = Decode<kOffsets>(st, text);
+    if (chars < 0) {
+        Utf8Sanitize(text, st.clean);
+        text = st.clean;
+        chars = Decode<kOffsets>(st, text);
+    }
+    return static_cast<size_t>(chars);
+}
+
+// The end of the shortest word starting at character i, or 0. A text that ends inside a longer
+// word is a mismatch like any other, so the next attempt still finds a word starting later.
+inline size_t WordAt(const CharTrie& trie, const Symbol* s, size_t i, size_t n) { return trie.ShortestWordAt(s, i, n); }
+
+bool Detect(const CharTrie& trie, const Symbol* s, size_t n) {
     for (size_t i = 0; i < n; ++i)
-        if (WordAt(trie, p, i, n) != 0) return true;
+        if (WordAt(trie, s, i, n) != 0) return true;
     return false;
 }
 
-// List mode: calls found(begin, end) for the bytes of each word found, each attempt starting one
-// character after the previous one's start.
-template <class Found>
-void FindAll(const ByteTrie& trie, std::string_view text, Found&& found) {
-    const uint8_t* p = Bytes(text);
-    const size_t n = text.size();
-    for (size_t i = 0; i < n; ++i)
-        if (const size_t e = WordAt(trie, p, i, n); e != 0) found(i, e);
-}
-
-// The shortest word at the current position of the text-mode pass, which sees `stars` masked
-// characters there and then p[in..n). On a hit, `usedStars` and `end` say how far it reaches.
-inline bool WordAtMasked(const ByteTrie& trie, size_t stars, const uint8_t* p, size_t in, size_t n,
-                         size_t& usedStars, size_t& end) {
-    Node s = ByteTrie::kRoot;
-    for (size_t k = 0; k < stars; ++k) {
-        s = trie.Child(s, '*');
-        if (s == ByteTrie::kNone) return false;
-        if (trie.IsLast(s)) {
-            usedStars = k + 1;
-            end = in;
-            return true;
-        }
-    }
-    for (size_t j = in; j < n; ++j) {
-        s = trie.Child(s, kFold[p[j]]);
-        if (s == ByteTrie::kNone) return false;
-        if (trie.IsLast(s)) {
-            usedStars = stars;
-            end = j + 1;
-            return true;
-        }
-    }
-    return false;
-}
-
-// Text mode: masks as a scan that writes "*" into the text it reads would, so an attempt that
-// starts inside a masked word reads its asterisks. The pending masked characters ahead of the
-// input are counted, not written, until the scan passes them.
-void MaskText(const ByteTrie& trie, std::string_view text, std::string& out) {
-    out.clear();
-    const uint8_t* p = Bytes(text);
-    const size_t n = text.size();
-    size_t in = 0, copied = 0, stars = 0;
-    while (stars > 0 || in < n) {
-        size_t used = 0, end = 0;
-        if (!WordAtMasked(trie, stars, p, in, n, used, end)) {
-            if (stars > 0) {
-                out += '*';
-                --stars;
-            } else {
-                in += CharLength(p[in]);
-            }
-            continue;
-        }
-        size_t matched = used;
-        for (size_t j = in; j < end; ++j) matched += (p[j] & 0xC0) != 0x80;
-        out.append(text.data() + copied, in - copied);
-        out += '*';
-        stars = std::max(stars, matched) - 1;
-        in = copied = end;
-    }
-    out.append(text.data() + copied, n - copied);
-}
-
-// Joins the groups of `text` into st.regrouped; with kIndexes also fills st.charIndexs. Returns
-// false when the regrouped text is the text itself (its characters already in group order).
+// Joins the groups into st.regrouped (CJK, letters, numbers, others); with kIndexes also fills
+// st.charIndexs. False when the regrouped text is the text itself (already in group order).
 template <bool kIndexes>
-bool Regroup(ShieldTextState& st, std::string_view text) {
-    const uint8_t* p = Bytes(text);
-    const size_t n = text.size();
-    const uint8_t* bmp = BmpGroups();
-    std::array<char*, kGroups> out{};
-    std::array<uint32_t*, kGroups> index{};
-    std::array<size_t, kGroups> len{};
+bool Regroup(ShieldTextState& st, size_t n) {
     for (size_t g = 0; g < kGroups; ++g) {
-        if (st.group[g].size() < n) st.group[g].resize(n);
-        out[g] = st.group[g].data();
-        if constexpr (kIndexes) {
-            if (st.groupIndex[g].size() < n) st.groupIndex[g].resize(n);
-            index[g] = st.groupIndex[g].data();
-        }
+        if (st.ch[g].size() < n) st.ch[g].resize(n);
+        if (kIndexes && st.chkv[g].size() < n) st.chkv[g].resize(n);
     }
+    Symbol *s0 = st.ch[0].data(), *s1 = st.ch[1].data(), *s2 = st.ch[2].data(), *s3 = st.ch[3].data();
+    uint32_t *i0 = st.chkv[0].data(), *i1 = st.chkv[1].data(), *i2 = st.chkv[2].data(), *i3 = st.chkv[3].data();
+    // Every character is written to each group's next slot and only its own group's count moves:
+    // no branch on the group and no count kept in memory.
+    size_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
     uint8_t highest = kChina;
     bool reordered = false;
-    for (size_t pos = 0; pos < n;) {
-        const uint8_t b = p[pos];
-        size_t cl = 1;
-        uint8_t g;
-        if (b < 0x80) {
-            g = bmp[b];
-        } else {
-            cl = CharLength(b);
-            char32_t cp = b & (0x7Fu >> cl);
-            for (size_t k = 1; k < cl; ++k) cp = (cp << 6) | (p[pos + k] & 0x3Fu);
-            g = cp < 0x10000 ? bmp[cp] : GroupOf(cp);
-        }
-        if (g < highest) reordered = true;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t g = st.groups[i];
+        const Symbol sym = st.symbols[i];
+        reordered |= g < highest;
         highest = std::max(highest, g);
-        if constexpr (kIndexes) index[g][len[g]] = static_cast<uint32_t>(pos);
-        char* to = out[g] + len[g];
-        len[g] += cl;
-        for (size_t k = 0; k < cl; ++k) to[k] = static_cast<char>(p[pos++]);
+        s0[c0] = s1[c1] = s2[c2] = s3[c3] = sym;
+        if constexpr (kIndexes) i0[c0] = i1[c1] = i2[c2] = i3[c3] = static_cast<uint32_t>(i);
+        c0 += g == kChina;
+        c1 += g == kLetter;
+        c2 += g == kNumber;
+        c3 += g == kOther;
     }
-    st.regrouped.resize(n);
-    if constexpr (kIndexes) st.charIndexs.resize(n);
+    if (st.regrouped.size() < n + 1) st.regrouped.resize(n + 1);
+    st.regrouped[n] = CharTrie::kNoSymbol;
+    if (kIndexes && st.charIndexs.size() < n) st.charIndexs.resize(n);
+    const size_t len[kGroups] = {c0, c1, c2, c3};
     size_t at = 0;
     for (size_t g = 0; g < kGroups; ++g) {
-        if (len[g] == 0) continue;
-        std::memcpy(st.regrouped.data() + at, out[g], len[g]);
-        if constexpr (kIndexes) std::memcpy(st.charIndexs.data() + at, index[g], len[g] * sizeof(uint32_t));
+        std::copy_n(st.ch[g].data(), len[g], st.regrouped.data() + at);
+        if constexpr (kIndexes) std::copy_n(st.chkv[g].data(), len[g], st.charIndexs.data() + at);
         at += len[g];
     }
     return reordered;
 }
 
-// The text itself when well-formed, else its repaired copy in st.clean.
-std::string_view Clean(ShieldTextState& st, std::string_view text) {
-    if (Utf8IsValid(text)) return text;
-    Utf8Sanitize(text, st.clean);
-    return st.clean;
-}
-
 }  // namespace
 
 void ShieldTextTool::AddShieldText(std::string_view shieldText) {
-    std::string word;
-    for (size_t pos = 0; pos < shieldText.size();) Utf8Append(word, ToLowerSimple(Utf8Next(shieldText, pos)));
-    State().trie.Add(word);
+    ShieldTextState& st = State();
+    std::vector<Symbol> word;
+    for (size_t pos = 0; pos < shieldText.size();) word.push_back(Intern(st, ToLowerSimple(Utf8Next(shieldText, pos))));
+    st.trie.Add(word.data(), word.size());
 }
 
 bool ShieldTextTool::IsHasShield(std::string_view text) {
     ShieldTextState& st = State();
     if (st.trie.empty()) return false;
-    const std::string_view t = Clean(st, text);
-    if (Detect(st.trie, t)) return true;
+    const size_t n = DecodeClean<false>(st, text);
+    if (Detect(st.trie, st.symbols.data(), n)) return true;
     // Already in group order, the regrouped text is the text just scanned.
-    return Regroup<false>(st, t) && Detect(st.trie, st.regrouped);
+    return Regroup<false>(st, n) && Detect(st.trie, st.regrouped.data(), n);
 }
 
 std::string ShieldTextTool::IsHasShieldAndChange(std::string_view text) {
     ShieldTextState& st = State();
-    const std::string_view t = Clean(st, text);
-    if (st.trie.empty()) return std::string(t);
-    MaskText(st.trie, t, st.masked);
-    Regroup<true>(st, st.masked);
+    const size_t n = DecodeClean<true>(st, text);
+    if (st.trie.empty()) return std::string(text);
+    const CharTrie& trie = st.trie;
+    Symbol* s = st.symbols.data();
+    st.changed.assign(n, 0);
     bool any = false;
-    st.changeMarks.assign(st.masked.size(), 0);
-    FindAll(st.trie, st.regrouped, [&](size_t begin, size_t end) {
-        for (size_t k = begin; k < end; ++k)
-            if ((static_cast<uint8_t>(st.regrouped[k]) & 0xC0) != 0x80) st.changeMarks[st.charIndexs[k]] = 1;
-        any = true;
-    });
-    if (!any) return st.masked;
+    // Text mode: a masked character reads as "*" (and counts among the others) from then on.
+    const Symbol star = st.bmpCodes['*'] & kSymbolMask;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t end = WordAt(trie, s, i, n);
+        for (size_t k = i; k < end; ++k) s[k] = star, st.groups[k] = kOther, st.changed[k] = 1, any = true;
+    }
+    // List mode over the regrouped result: mark where each found character came from.
+    Regroup<true>(st, n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t end = WordAt(trie, st.regrouped.data(), i, n);
+        for (size_t k = i; k < end; ++k) st.changed[st.charIndexs[k]] = 1, any = true;
+    }
+    if (!any) return std::string(text);
     std::string result;
-    result.reserve(st.masked.size());
-    const uint8_t* p = Bytes(st.masked);
-    for (size_t pos = 0; pos < st.masked.size();) {
-        const size_t cl = CharLength(p[pos]);
-        if (st.changeMarks[pos])
+    result.reserve(text.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (st.changed[i])
             result += '*';
         else
-            result.append(st.masked, pos, cl);
-        pos += cl;
+            result.append(text, st.offsets[i], st.offsets[i + 1] - st.offsets[i]);
     }
     return result;
 }
