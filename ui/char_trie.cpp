@@ -82,7 +82,8 @@ uint32_t CharTrie::Relocate(Node p, Symbol extra, Node& follow) {
         kidCount_[to] = kidCount_[from];
         // The moved node's own children now name its new cell.
         const uint32_t gb = Base(from);
-        for (Symbol g = firstKid_[from]; g != kNoSymbol; g = nextKid_[gb + g]) cells_[gb + g].check = static_cast<int32_t>(to);
+        for (Symbol g = firstKid_[from]; g != kNoSymbol; g = nextKid_[gb + g])
+            cells_[gb + g].check = static_cast<int32_t>(to);
         Release(from);
         if (follow == from) follow = to;
     }

@@ -15,7 +15,6 @@
 namespace quendra {
 namespace {
 
-using Node = CharTrie::Node;
 using Symbol = CharTrie::Symbol;
 
 enum Group : uint8_t { kChina, kLetter, kNumber, kOther, kGroups };
@@ -148,13 +147,12 @@ size_t DecodeClean(ShieldTextState& st, std::string_view& text) {
     return static_cast<size_t>(chars);
 }
 
-// The end of the shortest word starting at character i, or 0. A text that ends inside a longer
-// word is a mismatch like any other, so the next attempt still finds a word starting later.
-inline size_t WordAt(const CharTrie& trie, const Symbol* s, size_t i, size_t n) { return trie.ShortestWordAt(s, i, n); }
-
+// Every scan tries each start in turn for the shortest word there. A text that ends inside a
+// longer word is a mismatch like any other, so the next start still finds a word beginning later
+// (with the words abc and b, the text ab holds b).
 bool Detect(const CharTrie& trie, const Symbol* s, size_t n) {
     for (size_t i = 0; i < n; ++i)
-        if (WordAt(trie, s, i, n) != 0) return true;
+        if (trie.ShortestWordAt(s, i, n) != 0) return true;
     return false;
 }
 
@@ -227,13 +225,13 @@ std::string ShieldTextTool::IsHasShieldAndChange(std::string_view text) {
     // Text mode: a masked character reads as "*" (and counts among the others) from then on.
     const Symbol star = st.bmpCodes['*'] & kSymbolMask;
     for (size_t i = 0; i < n; ++i) {
-        const size_t end = WordAt(trie, s, i, n);
+        const size_t end = trie.ShortestWordAt(s, i, n);
         for (size_t k = i; k < end; ++k) s[k] = star, st.groups[k] = kOther, st.changed[k] = 1, any = true;
     }
     // List mode over the regrouped result: mark where each found character came from.
     Regroup<true>(st, n);
     for (size_t i = 0; i < n; ++i) {
-        const size_t end = WordAt(trie, st.regrouped.data(), i, n);
+        const size_t end = trie.ShortestWordAt(st.regrouped.data(), i, n);
         for (size_t k = i; k < end; ++k) st.changed[st.charIndexs[k]] = 1, any = true;
     }
     if (!any) return std::string(text);
@@ -253,7 +251,8 @@ bool ShieldTextTool::isillegal(std::string_view text) {
     for (size_t pos = 0; pos < text.size();) {
         bool ok = false;
         const char32_t cp = Utf8Next(text, pos, &ok);
-        const bool legal = (cp >= '0' && cp <= '9') || (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || IsChina(cp);
+        const bool legal =
+            (cp >= '0' && cp <= '9') || (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || IsChina(cp);
         if (!ok || !legal) return true;
     }
     return false;

@@ -1,7 +1,7 @@
-// The sensitive-word filter: forbidden words in a byte trie, checked against a text and against
-// its regrouped copy (CJK, then letters, then numbers, then everything else), which catches a
-// word the player split with blanks, digits or symbols. Text is UTF-8; ill-formed bytes read as
-// U+FFFD. Main thread only: the word list and the scratch buffers are shared.
+// The sensitive-word filter: forbidden words in a character trie, checked against a text and
+// against its regrouped copy (CJK, then letters, then numbers, then everything else), which
+// catches a word the player split with blanks, digits or symbols. Text is UTF-8; ill-formed bytes
+// read as U+FFFD. Main thread only: the word list and the scratch buffers are shared.
 #pragma once
 
 #include <string>
