@@ -1,4 +1,5 @@
-// What scripts and templates reach of this folder: gray-out and background blur.
+// What scripts and templates reach of this folder: gray-out, background blur, the sensitive-word
+// filter.
 #pragma once
 
 namespace quendra {
@@ -8,7 +9,7 @@ class LuaState;
 // Registers the folder's component types for templates.
 void RegisterUIWidgetComponents();
 // GrayUIController and UICameraPanelContorl under "Quendra", PanelBlur under "CameraTool",
-// CameraBlur under "Quendra".
+// CameraBlur and ShieldTextTool under "Quendra".
 void open_ui(LuaState& L);
 
 }  // namespace quendra

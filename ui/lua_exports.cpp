@@ -11,6 +11,7 @@
 #include "ui/camera_blur.h"
 #include "ui/gray_ui_controller.h"
 #include "ui/panel_blur.h"
+#include "ui/shield_text_tool.h"
 #include "ui/ui_camera_panel_contorl.h"
 
 namespace quendra {
@@ -59,6 +60,12 @@ void open_ui(LuaState& L) {
                         [](float v) { CameraBlur::ChangeValue2 = v; })
         .staticProperty("ChangeValue3", [] { return CameraBlur::ChangeValue3; },
                         [](int v) { CameraBlur::ChangeValue3 = v; });
+    Class<ShieldTextTool>(L, "Quendra", "ShieldTextTool")
+        .staticProperty("regChina", [] { return std::string(ShieldTextTool::regChina); })
+        .staticFunction("AddShieldText", &ShieldTextTool::AddShieldText)
+        .staticFunction("IsHasShield", &ShieldTextTool::IsHasShield)
+        .staticFunction("IsHasShieldAndChange", &ShieldTextTool::IsHasShieldAndChange)
+        .staticFunction("isillegal", &ShieldTextTool::isillegal);
 }
 
 }  // namespace quendra

@@ -270,6 +270,10 @@ const char* const kNames[] = {
     "Quendra.House.HouseEntity.AddOnClick",
     "DoubleScale.DoubleScaleTool.init", "DoubleScale.DoubleScaleTool.useMouse",
     "DoubleScale.DoubleScaleTool.scaleFactor", "Quendra.DoubleScale.DoubleScaleTool.init",
+    // The sensitive-word filter.
+    "Quendra.ShieldTextTool.AddShieldText", "Quendra.ShieldTextTool.IsHasShield",
+    "Quendra.ShieldTextTool.IsHasShieldAndChange", "Quendra.ShieldTextTool.isillegal",
+    "Quendra.ShieldTextTool.regChina",
     // Pointer injection (the script tool's hands) and the wheel axis.
     "Engine.PointerInput.GetAxis", "Engine.PointerInput.PressPointer", "Engine.PointerInput.MovePointer",
     "Engine.PointerInput.ReleasePointer", "Engine.PointerInput.Scroll", "Engine.PointerInput.TouchDown",
