@@ -15,6 +15,7 @@
 #include "resources/exports.h"
 #include "scripting/exports.h"
 #include "shell/game_start.h"
+#include "ui/exports.h"
 #include "update/exports.h"
 
 namespace quendra {
@@ -42,6 +43,7 @@ void OpenAllExports(LuaState& L) {
     open_characters(L);
     open_actions(L);
     open_map(L);
+    open_ui(L);
     open_update(L);
     open_shell(L);
 }

@@ -31,6 +31,7 @@
 #include "shell/game_start.h"
 #include "shell/shell_setup.h"
 #include "shell/socket_command.h"
+#include "ui/chat_components.h"
 #include "update/game_manager.h"
 #include "update/game_manager_hooks.h"
 #include "update/loading_startup.h"
@@ -59,6 +60,7 @@ void ShellSetup::RegisterComponents() {
     RegisterCharacterComponents();
     RegisterActionComponents();
     RegisterMapComponents();
+    RegisterChatComponents();
     RegisterResourceComponents();
     RegisterSoundComponents();
     RegisterPanelComponents();
