@@ -2,6 +2,7 @@
 #include "ui/chat_label.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "engine/core/game_object.h"
@@ -166,11 +167,27 @@ void ChatLabel::CreateChatText(std::string value, ChatType type, bool needSub) {
         value = value.substr(5, value.size() - 10);  // "(12,345)"
         std::string inner = value.substr(1, value.size() - 2);
         size_t comma = inner.find(',');
-        m_CurPos = {std::stof(inner.substr(0, comma)), std::stof(inner.substr(comma + 1))};
+        m_CurPos = {std::strtof(inner.substr(0, comma).c_str(), nullptr),
+                    std::strtof(inner.substr(comma + 1).c_str(), nullptr)};
     }
+    // One label per line. A loop rather than a call per continuation, so a long message cannot
+    // exhaust the stack; the callbacks still run from the last line to the first.
+    std::vector<Ref<UILabel>> made;
+    while (!value.empty()) {
+        std::string rest = LayOutLine(value, made);
+        if (rest.empty()) break;
+        NewLine();
+        value = std::move(rest);
+    }
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        if (UILabel* label = it->Get(); label && luaCallBack) luaCallBack(static_cast<int>(type), label, m_CurPos);
+}
+
+std::string ChatLabel::LayOutLine(const std::string& value, std::vector<Ref<UILabel>>& made) {
     GameObject* go = TakePiece(textCatchList, textObjList, labelPre.Get());
     UILabel* label = go ? go->GetComponent<UILabel>() : nullptr;
-    if (!label) return;
+    if (!label) return {};
+    made.emplace_back(label);
     label->pivot = UIPivot::TopLeft;
     if (UIWidget* w = mWidget.Get()) label->depth = w->depth + 1;
     label->width = static_cast<int>(MaxPosX - PosX);
@@ -204,27 +221,20 @@ void ChatLabel::CreateChatText(std::string value, ChatType type, bool needSub) {
         }
     }
     label->text = first;
+    if (!rest.empty()) return rest;
 
-    if (!rest.empty()) {
-        NewLine();
-        CreateChatText(std::move(rest), type, false);
-    } else {
-        label->ProcessText();
-        int width = label->width;
-        int chars = static_cast<int>(cm::CharCount(first));
-        int perChar = chars > 0 ? width / chars : 0;
-        int keep = perChar > 0 ? std::max(1, kMaxLabelWidth / perChar) : chars;
-        if (width > kMaxLabelWidth && keep < chars) {
-            size_t cut = cm::ByteOffset(first, static_cast<size_t>(keep));
-            std::string tail = first.substr(cut);
-            label->text = first.substr(0, cut);
-            NewLine();
-            CreateChatText(std::move(tail), type, false);
-        } else {
-            PosX += static_cast<float>(width);
-        }
+    label->ProcessText();
+    int width = label->width;
+    int chars = static_cast<int>(cm::CharCount(first));
+    int perChar = chars > 0 ? width / chars : 0;
+    int keep = perChar > 0 ? std::max(1, kMaxLabelWidth / perChar) : chars;
+    if (width > kMaxLabelWidth && keep < chars) {
+        size_t cut = cm::ByteOffset(first, static_cast<size_t>(keep));
+        label->text = first.substr(0, cut);
+        return first.substr(cut);
     }
-    if (luaCallBack) luaCallBack(static_cast<int>(type), label, m_CurPos);
+    PosX += static_cast<float>(width);
+    return {};
 }
 
 }  // namespace quendra

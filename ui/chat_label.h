@@ -74,6 +74,9 @@ public:
 
 private:
     void NewLine();
+    // Shows the first line of `value` in a new label (added to `made`); answers what goes on the
+    // next line.
+    std::string LayOutLine(const std::string& value, std::vector<Ref<UILabel>>& made);
     void ParkPieces();
     // An idle piece or a fresh copy of `tmpl`, named, in use, under the box; null without a template.
     GameObject* TakePiece(std::vector<Ref<GameObject>>& idle, std::vector<Ref<GameObject>>& used,

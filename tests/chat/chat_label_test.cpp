@@ -184,6 +184,15 @@ TEST_F(ChatTest, CallbacksRunFromTheLastLineToTheFirst) {
     EXPECT_EQ(names, (Strings{"3", "2", "1"}));
 }
 
+TEST_F(ChatTest, AVeryLongMessageLaysOutLineByLine) {
+    ChatLabel* box = Box(400);
+    std::string value;
+    for (int i = 0; i < 2000; ++i) value += "x\n";
+    int calls = 0;
+    EXPECT_FLOAT_EQ(box->InitChatLabel(value, [&](int, UILabel*, Vector2) { ++calls; }), 30 + 30 * 2000);
+    EXPECT_EQ(calls, 2000);  // the break at the very end opens no line
+}
+
 TEST_F(ChatTest, AWideLabelIsCutAt720) {
     ChatLabel* box = Box(2000);
     std::string word(100, 'a');  // 1100 units: 11 a character
