@@ -48,6 +48,7 @@ public:
     float PosY = 0;
     int startIndex = 0;
     int endIndex = 0;
+    // Taken from the chat bundle when the box wakes, unless a template or the caller set them.
     Ref<GameObject> facePre;
     Ref<GameObject> labelPre;
     std::vector<ChatLabelType> ChatInfoList;
