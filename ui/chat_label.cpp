@@ -193,8 +193,12 @@ std::string ChatLabel::LayOutLine(const std::string& value, std::vector<Ref<UILa
     label->width = static_cast<int>(MaxPosX - PosX);
     go->transform()->SetLocalPosition({PosX, PosY, 0});
 
+    // The first line ends at the first newline at the latest, and the wrapper's lines before it
+    // do not depend on what follows: wrapping up to there keeps long messages linear.
+    size_t nl = value.find('\n');
+    std::string_view upToBreak = std::string_view(value).substr(0, nl == std::string::npos ? nl : nl + 1);
     std::string wrapped;
-    (void)TextMeasurer::WrapText(value, label->style(label->fontSize), label->width, 10000, 10000, wrapped);
+    (void)TextMeasurer::WrapText(upToBreak, label->style(label->fontSize), label->width, 10000, 10000, wrapped);
     std::string first = wrapped;
     if (size_t cut = first.find("\\n"); cut != std::string::npos) first.resize(cut);
     if (size_t cut = first.find('\n'); cut != std::string::npos) first.resize(cut);
