@@ -29,7 +29,7 @@ ALLOWED = {
     "actions": HOST,
     "battle": HOST | {"resources", "characters", "actions"},
     "map": HOST,
-    "ui": HOST | {"resources"},
+    "ui": HOST | {"resources", "panels"},
     "update": HOST | {"net", "resources"},
 }
 SUBSYSTEMS = set(ALLOWED) - {"engine", "framework", "scripting"}

@@ -33,6 +33,7 @@
 #include "shell/shell_setup.h"
 #include "shell/socket_command.h"
 #include "ui/exports.h"
+#include "ui/chat_components.h"
 #include "update/game_manager.h"
 #include "update/game_manager_hooks.h"
 #include "update/loading_startup.h"
@@ -62,6 +63,7 @@ void ShellSetup::RegisterComponents() {
     RegisterActionComponents();
     RegisterMapComponents();
     RegisterUIWidgetComponents();
+    RegisterChatComponents();
     RegisterResourceComponents();
     RegisterSoundComponents();
     RegisterPanelComponents();

@@ -1,5 +1,5 @@
-// What scripts and templates reach of this folder: gray-out, background blur, the sensitive-word
-// filter.
+// What scripts and templates reach of this folder: the chat label and list, gray-out, background
+// blur, the sensitive-word filter.
 #pragma once
 
 namespace quendra {
@@ -9,7 +9,7 @@ class LuaState;
 // Registers the folder's component types for templates.
 void RegisterUIWidgetComponents();
 // GrayUIController and UICameraPanelContorl under "Quendra", PanelBlur under "CameraTool",
-// CameraBlur and ShieldTextTool under "Quendra".
+// CameraBlur, ShieldTextTool, ChatLabel and ChatScrollView under "Quendra".
 void open_ui(LuaState& L);
 
 }  // namespace quendra

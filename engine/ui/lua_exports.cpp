@@ -19,6 +19,7 @@
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_sprite.h"
+#include "engine/ui/ui_table.h"
 #include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_tweens.h"
 #include "engine/ui/ui_types.h"
@@ -52,6 +53,7 @@ void OpenEnums(LuaState& L) {
     DescribedEnum<UIClipping>(L, "Engine");
     DescribedEnum<UITweenStyle>(L, "Engine");
     DescribedEnum<UIScrollMovement>(L, "Engine");
+    DescribedEnum<UITableDirection>(L, "Engine");
     DescribedEnum<Ease>(L, "Engine");
 }
 
@@ -82,6 +84,10 @@ void OpenWidgets(LuaState& L) {
 void OpenPanelsAndRoot(LuaState& L) {
     DescribedClass<UIPanel>(L, "Engine")
         .property("drawCallCount", &UIPanel::drawCallCount)
+        .property("worldCorners", [](const UIPanel& p) {
+            auto c = p.worldCorners();
+            return std::vector<Vector3>(c.begin(), c.end());
+        })
         .method("Refresh", &UIPanel::Refresh)
         .staticProperty("list", [] { return Refs(UIPanel::list()); });
     DescribedClass<UIRoot>(L, "Engine")
@@ -136,8 +142,13 @@ void OpenEvents(LuaState& L) {
     DescribedClass<UIScrollView>(L, "Engine")
         .property("isDragging", &UIScrollView::isDragging)
         .property("panel", [](const UIScrollView& s) { return Ref<UIPanel>(s.panel()); })
-        .method("Drag", [](UIScrollView& s, float x, float y) { s.Drag({x, y}); });
+        .method("Drag", [](UIScrollView& s, float x, float y) { s.Drag({x, y}); })
+        .method("MoveRelative", [](UIScrollView& s, Vector3 relative) { s.MoveRelative(relative); })
+        .method("ResetPosition", &UIScrollView::ResetPosition);
     DescribedClass<UIDragScrollView>(L, "Engine");
+    DescribedClass<UITable>(L, "Engine")
+        .method("GetChildList", [](const UITable& t) { return Refs(t.GetChildList()); })
+        .method("Reposition", &UITable::Reposition);
 }
 
 void OpenTweeners(LuaState& L) {

@@ -24,6 +24,7 @@ void RegisterUIComponents() {
     R::RegisterDescribed<UISlider>();
     R::RegisterDescribed<UIScrollView>();
     R::RegisterDescribed<UIDragScrollView>();
+    R::RegisterDescribed<UITable>();
     R::RegisterDescribed<UITweener>();
     R::RegisterDescribed<TweenPosition>();
     R::RegisterDescribed<TweenScale>();

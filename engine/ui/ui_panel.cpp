@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/ui/ui_root.h"
 #include "engine/ui/ui_widget.h"
 
 namespace quendra {
@@ -101,6 +102,20 @@ void UIPanel::UpdateAll() {
 
 Vector4 UIPanel::finalClipRegion() const {
     return {baseClipRegion.x + clipOffset.x, baseClipRegion.y + clipOffset.y, baseClipRegion.z, baseClipRegion.w};
+}
+
+std::array<Vector3, 4> UIPanel::localCorners() const {
+    Vector4 r = clipping == UIClipping::None
+                    ? Vector4{0, 0, static_cast<float>(UIRoot::visibleWidth), static_cast<float>(UIRoot::visibleHeight)}
+                    : finalClipRegion();
+    float x0 = r.x - r.z / 2, x1 = r.x + r.z / 2, y0 = r.y - r.w / 2, y1 = r.y + r.w / 2;
+    return {Vector3{x0, y0, 0}, Vector3{x0, y1, 0}, Vector3{x1, y1, 0}, Vector3{x1, y0, 0}};
+}
+
+std::array<Vector3, 4> UIPanel::worldCorners() const {
+    auto c = localCorners();
+    for (auto& v : c) v = transform()->TransformPoint(v);
+    return c;
 }
 
 bool UIPanel::IsVisible(Vector3 world) const {

@@ -3,6 +3,7 @@
 // `effectRenderQueue` more values after its draw calls for effects placed inside it.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,10 @@ public:
 
     // Clip rectangle with the offset applied (local space).
     Vector4 finalClipRegion() const;
+    // Corners of what the panel shows (bottom-left, top-left, top-right, bottom-right): the clip
+    // rectangle of a clipping panel, else the visible UI size around the panel's origin.
+    std::array<Vector3, 4> localCorners() const;
+    std::array<Vector3, 4> worldCorners() const;
     bool clipsChildren() const { return clipping == UIClipping::SoftClip; }
     // Whether a world point lies inside the clip rectangles of this panel and the panels above.
     bool IsVisible(Vector3 world) const;

@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/ui/ui_event_listener.h"
+#include "engine/ui/ui_widget.h"
 
 namespace quendra {
 
@@ -18,6 +19,8 @@ class UIScrollView : public Component, public UIEventHandler {
     QUENDRA_COMPONENT(UIScrollView)
 public:
     UIScrollMovement movement = UIScrollMovement::Horizontal;
+    // Which point of the content ResetPosition lines up with the same point of the window.
+    UIPivot contentPivot = UIPivot::TopLeft;
 
     // The panel on this object (the content's window); null without one.
     UIPanel* panel() const;
@@ -26,6 +29,14 @@ public:
     // A drag of `delta` screen pixels, kept to the allowed axes.
     void Drag(Vector2 delta);
     void Press(bool pressed) { pressed_ = pressed; }
+    // Moves the content by `relative` (in the units of the content's parent); drags end here, so
+    // a subclass hears every scroll.
+    virtual void MoveRelative(Vector3 relative);
+    // Lines the content up with the window at `contentPivot`, along the allowed axes.
+    void ResetPosition();
+    // Corners (min, max) of the active widgets below this object, in the panel's space; false
+    // when there are none.
+    bool ContentBounds(Vector3& min, Vector3& max) const;
 
     void OnPress(bool pressed) override { Press(pressed); }
     void OnDrag(Vector2 delta) override { Drag(delta); }

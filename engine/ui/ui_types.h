@@ -17,6 +17,7 @@
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_sprite.h"
+#include "engine/ui/ui_table.h"
 #include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_tweens.h"
 
@@ -33,6 +34,7 @@ QUENDRA_DESCRIBE_ENUM(UISpriteType, "Simple", "Sliced", "Tiled", "Filled")
 QUENDRA_DESCRIBE_ENUM(UIFillDirection, "Horizontal", "Vertical", "Radial90", "Radial180", "Radial360")
 QUENDRA_DESCRIBE_ENUM(UISliderDirection, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom")
 QUENDRA_DESCRIBE_ENUM(UIScrollMovement, "Horizontal", "Vertical", "Unrestricted")
+QUENDRA_DESCRIBE_ENUM(UITableDirection, "Down", "Up")
 QUENDRA_DESCRIBE_ENUM(UITweenStyle, "Once", "Loop", "PingPong")
 QUENDRA_DESCRIBE_ENUM(Ease, "Linear", "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutCubic", "InOutCubic", "InSine",
                       "OutSine", "InOutSine", "InBack", "OutBack", "OutBounce")
@@ -203,6 +205,19 @@ struct TypeDescription<UIScrollView> {
     template <class D>
     static void Describe(D& d) {
         d.field("movement", &UIScrollView::movement);
+        d.field("contentPivot", &UIScrollView::contentPivot);
+    }
+};
+
+template <>
+struct TypeDescription<UITable> {
+    using Base = Component;
+    template <class D>
+    static void Describe(D& d) {
+        d.field("columns", &UITable::columns);
+        d.field("direction", &UITable::direction);
+        d.field("padding", &UITable::padding);
+        d.field("hideInactive", &UITable::hideInactive);
     }
 };
 
