@@ -19,6 +19,7 @@ SocketClient_CS::SocketClient_CS(SocketHandler::Dispatch dispatch, SocketHandler
     codec->Init();
     facotry = std::move(codec);
     handler = handler_.get();
+    handler_->SetRecycle([this](std::vector<std::uint8_t>&& body) { Recycle(std::move(body)); });
 }
 
 SocketClient_CS::~SocketClient_CS() { CloseSocket(); }
