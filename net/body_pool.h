@@ -14,7 +14,7 @@ public:
     // A body larger than this is freed rather than kept, and the pool keeps no more than these in
     // all, so what it holds stays small whatever the peer sent.
     static constexpr std::size_t kMaxBodyCapacity = 64u << 10;
-    static constexpr std::size_t kMaxBodies = 16384;
+    static constexpr std::size_t kMaxBodies = 32768;
     static constexpr std::size_t kMaxBytes = 4u << 20;
 
     // Keeps the body when it is worth keeping and there is room; otherwise it is freed.

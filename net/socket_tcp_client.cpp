@@ -41,8 +41,6 @@ struct LimitsState {
 LimitsState& Limits() { return ShellContext::State<LimitsState>(); }
 
 constexpr std::size_t kHeaderSize = SocketImpl::CodeFactory::kHeaderSize;
-// The codec is restocked from the bodies handed back once it has fewer spares than this.
-constexpr std::size_t kRestockBelow = 256;
 
 // One thread runs every connection's completions. Never destroyed: connections dropped during exit
 // must not find their thread gone.
@@ -293,8 +291,6 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
         }
         const DecodeStatus status = facotry->Decode(std::span<const std::uint8_t>(ReceiveBuffer.data(), n), decoded);
         if (!decoded.empty()) {
-            // Fewer spares than one read may need: take what the main thread handed back.
-            const bool wantBodies = facotry->SpareBodies() < kRestockBelow;
             {
                 std::lock_guard lock(packetsLock);
                 queuedPackets += decoded.size();
@@ -305,7 +301,8 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
                 } else {
                     std::move(decoded.begin(), decoded.end(), std::back_inserter(incoming));
                 }
-                if (wantBodies) restock.Absorb(freeBodies);
+                // Whatever was handed back: the next read may complete as many packets again.
+                restock.Absorb(freeBodies);
             }
             decoded.clear();
             if (!restock.empty()) facotry->Restock(restock);
