@@ -38,7 +38,8 @@ public:
         result.status = Decode(bytes, result.packets);
         return result;
     }
-    // Bodies for packets to come, taken from `bodies` (what the codec has no room for stays there).
+    // Bodies for packets to come. A codec that keeps spares empties `bodies` (freeing what it has no
+    // room for); one that keeps none leaves them.
     virtual void Restock(BodyPool& bodies) { (void)bodies; }
     virtual std::size_t SpareBodies() const { return 0; }
     // Nothing (logged) for a body too long for the 32-bit length field.
