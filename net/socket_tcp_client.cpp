@@ -177,15 +177,16 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
     std::size_t queuedPackets = 0;
     std::size_t queuedBytes = 0;
     bool receivePaused = false;    // no receive outstanding because the queue is full
-    std::atomic<bool> pausedHint{false};  // receivePaused, for the main thread to read without the lock
-    std::atomic<bool> incomingReady{false};  // !incoming.empty(), likewise: an idle poll takes no lock
     SocketBase::BodyPool freeBodies;      // handed back, for the codec
+    // Lines of their own: a main thread polling these must not slow the socket thread's writes.
+    alignas(64) std::atomic<bool> pausedHint{false};  // receivePaused, for the main thread without the lock
+    std::atomic<bool> incomingReady{false};  // !incoming.empty(), likewise: an idle poll takes no lock
 
     // Socket thread only.
-    std::vector<Protocol::Packet> decoded;
+    alignas(64) std::vector<Protocol::Packet> decoded;
     SocketBase::BodyPool restock;
     // Main thread only.
-    std::vector<Protocol::Packet> mainBatch;
+    alignas(64) std::vector<Protocol::Packet> mainBatch;
     std::size_t mainNext = 0;
     std::size_t takenPackets = 0;
     std::size_t takenBytes = 0;
