@@ -134,9 +134,9 @@ int main(int argc, char** argv) {
                           {"4 KiB", 4096, static_cast<std::size_t>(50000 * scale)}};
     std::printf("%-8s %16s %16s %8s\n", "body", "client pkt/s", "plain read pkt/s", "ratio");
     for (const auto& size : sizes) {
-        // Best of three each, interleaved, so both see the same machine state.
+        // Best of five each, interleaved, so both see the same machine state (a loaded machine swings single runs).
         double client = 0, plain = 0;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
             client = std::max(client, ClientPacketsPerSecond(size.body, size.count));
             plain = std::max(plain, PlainReadPacketsPerSecond(size.body, size.count));
         }

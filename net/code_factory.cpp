@@ -96,6 +96,14 @@ SocketBase::DecodeStatus CodeFactory::Decode(std::span<const std::uint8_t> bytes
             out.emplace_back(id);
             continue;
         }
+        const auto size = static_cast<std::size_t>(length);
+        if (static_cast<std::size_t>(end - at) >= size) {
+            // Whole in this chunk: straight into its place in the result.
+            std::vector<std::uint8_t>& body = out.emplace_back(id, spare_.Take()).ByteBuf;
+            body.assign(at, at + size);
+            at += size;
+            continue;
+        }
         current_.Header = id;
         current_.ByteBuf = spare_.Take();
         current_.ByteBuf.reserve(static_cast<std::size_t>(length));
