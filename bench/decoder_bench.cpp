@@ -45,7 +45,32 @@ void SetCounters(benchmark::State& state, const Stream& s) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes.size()));
 }
 
+// As the receive path runs it: packets appended to a reused vector, their bodies handed back for
+// the packets to come once they were delivered.
 void BM_Decode(benchmark::State& state) {
+    const Stream s = MakeStream(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    CodeFactory codec;
+    std::vector<Packet> packets;
+    quendra::SocketBase::BodyPool spent;
+    for (auto _ : state) {
+        std::size_t count = 0;
+        const std::uint8_t* at = s.bytes.data();
+        for (std::size_t n : s.chunks) {
+            if (codec.Decode({at, n}, packets) != quendra::SocketBase::DecodeStatus::Ok) state.SkipWithError("framing");
+            count += packets.size();
+            benchmark::DoNotOptimize(packets.data());
+            for (auto& p : packets) spent.Put(std::move(p.ByteBuf));
+            packets.clear();
+            if (codec.SpareBodies() == 0) codec.Restock(spent);
+            at += n;
+        }
+        if (count != s.packets) state.SkipWithError("decoder lost packets");
+    }
+    SetCounters(state, s);
+}
+
+// Every packet in a new result with a new body, none handed back.
+void BM_DecodeUnpooled(benchmark::State& state) {
     const Stream s = MakeStream(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
     CodeFactory codec;
     for (auto _ : state) {
@@ -85,6 +110,7 @@ void Shapes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Decode)->Apply(Shapes);
+BENCHMARK(BM_DecodeUnpooled)->Apply(Shapes);
 BENCHMARK(BM_MemcpyBaseline)->Apply(Shapes);
 
 }  // namespace

@@ -83,6 +83,8 @@ double ClientPacketsPerSecond(std::size_t bodySize, std::size_t count) {
         if (auto p = client.TakePacket()) {
             ++got;
             bytes += p->ByteBuf.size();
+            // Handed back as the per-frame delivery does once a body reached the scripts.
+            client.Recycle(std::move(p->ByteBuf));
         } else if (client.Closed()) {
             std::fprintf(stderr, "connection closed after %zu packets\n", got);
             std::exit(1);
@@ -112,7 +114,16 @@ double PlainReadPacketsPerSecond(std::size_t bodySize, std::size_t count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double scale = argc > 1 ? std::atof(argv[1]) : 1.0;
+    // Options meant for the Google Benchmark programs (a shared runner passes them to all) are ignored.
+    double scale = 1.0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]).rfind("--", 0) == 0) continue;
+        scale = std::atof(argv[i]);
+    }
+    if (!(scale > 0)) {
+        std::fprintf(stderr, "usage: socket_receive_bench [scale > 0]\n");
+        return 2;
+    }
     quendra::Log::SetConsoleEnabled(false);
     struct Size {
         const char* name;
@@ -123,9 +134,9 @@ int main(int argc, char** argv) {
                           {"4 KiB", 4096, static_cast<std::size_t>(50000 * scale)}};
     std::printf("%-8s %16s %16s %8s\n", "body", "client pkt/s", "plain read pkt/s", "ratio");
     for (const auto& size : sizes) {
-        // Best of three each, interleaved, so both see the same machine state.
+        // Best of five each, interleaved, so both see the same machine state (a loaded machine swings single runs).
         double client = 0, plain = 0;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
             client = std::max(client, ClientPacketsPerSecond(size.body, size.count));
             plain = std::max(plain, PlainReadPacketsPerSecond(size.body, size.count));
         }

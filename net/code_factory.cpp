@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -22,78 +23,94 @@ void WriteBigEndian32(std::uint8_t* p, std::int32_t value) {
     p[3] = static_cast<std::uint8_t>(v);
 }
 
-// A buffer this much larger than what it holds is given back after it empties.
-constexpr std::size_t kKeepCapacity = 1u << 20;
-
 }  // namespace
 
 CodeFactory::CodeFactory(std::size_t maxBodySize) : maxBodySize_(maxBodySize) {}
 
 void CodeFactory::Init() {
-    LastBytes = {};
-    readOffset_ = 0;
+    headerFill_ = 0;
+    if (inBody_) spare_.Put(std::move(current_.ByteBuf));
+    inBody_ = false;
+    bodyLeft_ = 0;
+    current_ = {};
     framingError_ = SocketBase::DecodeStatus::Ok;
+    errorBuffered_ = 0;
 }
 
-std::size_t CodeFactory::Cut(std::span<const std::uint8_t> data, SocketBase::DecodeResult& result) const {
-    std::size_t offset = 0;
-    while (data.size() - offset >= kHeaderSize) {
-        const std::uint8_t* header = data.data() + offset;
+std::size_t CodeFactory::Buffered() const {
+    if (framingError_ != SocketBase::DecodeStatus::Ok) return errorBuffered_;
+    return headerFill_ + (inBody_ ? kHeaderSize + current_.ByteBuf.size() : 0);
+}
+
+void CodeFactory::Fail(SocketBase::DecodeStatus status, std::size_t buffered) {
+    framingError_ = status;
+    errorBuffered_ = buffered;
+    const char* why =
+        status == SocketBase::DecodeStatus::NegativeLength ? "negative body length" : "body length above the maximum";
+    Log::Error(std::string("Socket framing error: ") + why + ", " + std::to_string(buffered) + " bytes left undecoded");
+}
+
+SocketBase::DecodeStatus CodeFactory::Decode(std::span<const std::uint8_t> bytes, std::vector<Protocol::Packet>& out) {
+    // Already reported. Nothing past the bad header can be cut, so later bytes are not kept: a peer
+    // must not grow the buffer of a connection its owner failed to close.
+    if (framingError_ != SocketBase::DecodeStatus::Ok) return framingError_;
+    const std::uint8_t* at = bytes.data();
+    const std::uint8_t* const end = at + bytes.size();
+    while (at != end) {
+        if (inBody_) {
+            const std::size_t n = std::min(bodyLeft_, static_cast<std::size_t>(end - at));
+            current_.ByteBuf.insert(current_.ByteBuf.end(), at, at + n);
+            at += n;
+            bodyLeft_ -= n;
+            if (bodyLeft_ == 0) {
+                inBody_ = false;
+                out.push_back(std::move(current_));
+            }
+            continue;
+        }
+        const std::uint8_t* header;
+        if (headerFill_ == 0 && static_cast<std::size_t>(end - at) >= kHeaderSize) {
+            header = at;
+            at += kHeaderSize;
+        } else {
+            const std::size_t n = std::min(kHeaderSize - headerFill_, static_cast<std::size_t>(end - at));
+            std::memcpy(header_ + headerFill_, at, n);
+            headerFill_ += n;
+            at += n;
+            if (headerFill_ < kHeaderSize) break;
+            headerFill_ = 0;
+            header = header_;
+        }
         const std::int32_t id = ReadBigEndian32(header);
         const std::int32_t length = ReadBigEndian32(header + 4);
+        const std::size_t rest = kHeaderSize + static_cast<std::size_t>(end - at);
         if (length < 0) {
-            result.status = SocketBase::DecodeStatus::NegativeLength;
-            break;
+            Fail(SocketBase::DecodeStatus::NegativeLength, rest);
+            return framingError_;
         }
         if (static_cast<std::size_t>(length) > maxBodySize_) {
-            result.status = SocketBase::DecodeStatus::TooLarge;
-            break;
+            Fail(SocketBase::DecodeStatus::TooLarge, rest);
+            return framingError_;
         }
-        const std::size_t frame = kHeaderSize + static_cast<std::size_t>(length);
-        if (data.size() - offset < frame) break;
-        const std::uint8_t* body = header + kHeaderSize;
-        result.packets.emplace_back(id, std::vector<std::uint8_t>(body, body + length));
-        offset += frame;
-    }
-    return offset;
-}
-
-SocketBase::DecodeResult CodeFactory::Decode(std::span<const std::uint8_t> bytes) {
-    SocketBase::DecodeResult result;
-    if (framingError_ != SocketBase::DecodeStatus::Ok) {
-        // Already reported. Nothing past the bad header can be cut, so later bytes are not kept:
-        // a peer must not grow the buffer of a connection its owner failed to close.
-        result.status = framingError_;
-        return result;
-    }
-    if (Buffered() == 0) {
-        // Usual case: whole packets straight from the receive buffer; only a partial tail is kept.
-        const std::size_t used = Cut(bytes, result);
-        LastBytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(used), bytes.end());
-        readOffset_ = 0;
-    } else {
-        LastBytes.insert(LastBytes.end(), bytes.begin(), bytes.end());
-        const std::span<const std::uint8_t> pending(LastBytes.data() + readOffset_, LastBytes.size() - readOffset_);
-        readOffset_ += Cut(pending, result);
-        if (readOffset_ == LastBytes.size()) {
-            LastBytes.clear();
-            readOffset_ = 0;
-        } else if (readOffset_ >= LastBytes.size() - readOffset_) {
-            // Moving the rest costs no more than the bytes consumed since the last move.
-            LastBytes.erase(LastBytes.begin(), LastBytes.begin() + static_cast<std::ptrdiff_t>(readOffset_));
-            readOffset_ = 0;
+        if (length == 0) {
+            out.emplace_back(id);
+            continue;
         }
+        const auto size = static_cast<std::size_t>(length);
+        if (static_cast<std::size_t>(end - at) >= size) {
+            // Whole in this chunk: straight into its place in the result.
+            std::vector<std::uint8_t>& body = out.emplace_back(id, spare_.Take()).ByteBuf;
+            body.assign(at, at + size);
+            at += size;
+            continue;
+        }
+        current_.Header = id;
+        current_.ByteBuf = spare_.Take();
+        current_.ByteBuf.reserve(static_cast<std::size_t>(length));
+        bodyLeft_ = static_cast<std::size_t>(length);
+        inBody_ = true;
     }
-    if (LastBytes.empty() && LastBytes.capacity() > kKeepCapacity) LastBytes = {};
-
-    if (!result.ok()) {
-        framingError_ = result.status;
-        const char* why = result.status == SocketBase::DecodeStatus::NegativeLength ? "negative body length"
-                                                                                     : "body length above the maximum";
-        Log::Error(std::string("Socket framing error: ") + why + ", " + std::to_string(Buffered()) +
-                   " bytes left undecoded");
-    }
-    return result;
+    return SocketBase::DecodeStatus::Ok;
 }
 
 std::optional<std::vector<std::uint8_t>> CodeFactory::Encode(const Protocol::Packet& packet) const {

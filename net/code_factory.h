@@ -1,6 +1,7 @@
 // The socket codec: 8-byte big-endian header (id, body length) then the body, cut from partial reads.
 #pragma once
 
+#include "net/body_pool.h"
 #include "net/packet.h"
 
 #include <cstddef>
@@ -29,7 +30,18 @@ struct DecodeResult {
 class ICodeFacotry {
 public:
     virtual ~ICodeFacotry() = default;
-    [[nodiscard]] virtual DecodeResult Decode(std::span<const std::uint8_t> bytes) = 0;
+    // Appends the packets `bytes` completes to `out`, in stream order; on a framing error, the ones
+    // that preceded the bad header.
+    [[nodiscard]] virtual DecodeStatus Decode(std::span<const std::uint8_t> bytes, std::vector<Protocol::Packet>& out) = 0;
+    [[nodiscard]] DecodeResult Decode(std::span<const std::uint8_t> bytes) {
+        DecodeResult result;
+        result.status = Decode(bytes, result.packets);
+        return result;
+    }
+    // Bodies for packets to come. A codec that keeps spares empties `bodies` (freeing what it has no
+    // room for); one that keeps none leaves them.
+    virtual void Restock(BodyPool& bodies) { (void)bodies; }
+    virtual std::size_t SpareBodies() const { return 0; }
     // Nothing (logged) for a body too long for the 32-bit length field.
     [[nodiscard]] virtual std::optional<std::vector<std::uint8_t>> Encode(const Protocol::Packet& packet) const = 0;
 };
@@ -50,23 +62,33 @@ public:
     // Drops every buffered byte and any framing error.
     void Init();
 
-    // Cost is linear in the bytes given: consumed bytes are skipped by offset and the rest is moved
-    // down only once it is no longer than what was consumed. After a framing error the bytes from the bad
-    // header on stay buffered, later calls drop their bytes and report the same error (logged once),
-    // until Init.
-    [[nodiscard]] SocketBase::DecodeResult Decode(std::span<const std::uint8_t> bytes) override;
+    using SocketBase::ICodeFacotry::Decode;
+    // Each byte is copied once: a body is made (from the spare ones when there are) as soon as its
+    // header is read and filled straight from the chunks. After a framing error the bytes from the
+    // bad header on count as buffered (they are not kept), later calls drop their bytes and report
+    // the same error (logged once), until Init.
+    [[nodiscard]] SocketBase::DecodeStatus Decode(std::span<const std::uint8_t> bytes,
+                                                  std::vector<Protocol::Packet>& out) override;
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> Encode(const Protocol::Packet& packet) const override;
+    void Restock(SocketBase::BodyPool& bodies) override { spare_.Absorb(bodies); }
+    std::size_t SpareBodies() const override { return spare_.size(); }
 
-    std::size_t Buffered() const { return LastBytes.size() - readOffset_; }
+    // Received bytes of the packet not yet complete (header included), or after a framing error the
+    // bytes from the bad header to the end of that chunk.
+    std::size_t Buffered() const;
     std::size_t MaxBodySize() const { return maxBodySize_; }
 
 private:
-    // Cuts packets from data; returns how many bytes were consumed.
-    std::size_t Cut(std::span<const std::uint8_t> data, SocketBase::DecodeResult& result) const;
+    void Fail(SocketBase::DecodeStatus status, std::size_t buffered);
 
-    std::vector<std::uint8_t> LastBytes;  // received bytes not yet cut, from readOffset_ on
-    std::size_t readOffset_ = 0;
+    std::uint8_t header_[kHeaderSize] = {};
+    std::size_t headerFill_ = 0;      // bytes of a split header so far
+    bool inBody_ = false;             // current_ has its header and waits for bodyLeft_ more bytes
+    std::size_t bodyLeft_ = 0;
+    Protocol::Packet current_;
+    SocketBase::BodyPool spare_;
     SocketBase::DecodeStatus framingError_ = SocketBase::DecodeStatus::Ok;
+    std::size_t errorBuffered_ = 0;
     std::size_t maxBodySize_;
 };
 

@@ -10,11 +10,12 @@
 
 namespace quendra {
 
-void ServerCallBackMsg::HandlerData(std::vector<std::uint8_t> data, bool isSync, int cmdEnum) {
-    if (!isSync) HttpScramble::ScrambleBytes(std::span<std::uint8_t>(data));
+namespace {
+
+void Deliver(std::span<const std::uint8_t> data, bool isSync, int cmdEnum) {
     // Script-owned, so a script that keeps the reader past the call holds a closed buffer, never a
     // dangling one.
-    LuaValue reader = ScriptOwned(ByteBuffer(std::span<const std::uint8_t>(data)));
+    LuaValue reader = ScriptOwned(ByteBuffer(data));
     try {
         (void)Util::CallMethod("Lua_ServerCallBack", "HandlerData", reader, isSync, cmdEnum);
     } catch (...) {
@@ -22,6 +23,15 @@ void ServerCallBackMsg::HandlerData(std::vector<std::uint8_t> data, bool isSync,
     }
     if (auto* buffer = reader.AsPointer<ByteBuffer>()) buffer->Close();
 }
+
+}  // namespace
+
+void ServerCallBackMsg::HandlerData(std::vector<std::uint8_t> data, bool isSync, int cmdEnum) {
+    if (!isSync) HttpScramble::ScrambleBytes(std::span<std::uint8_t>(data));
+    Deliver(data, isSync, cmdEnum);
+}
+
+void ServerCallBackMsg::HandlerData(std::span<const std::uint8_t> body, int cmdEnum) { Deliver(body, true, cmdEnum); }
 
 std::vector<std::uint8_t> ServerCallBackMsg::StreamToBytes(std::istream& stream) {
     stream.clear();

@@ -10,7 +10,7 @@ namespace quendra::SocketImpl {
 SocketClient_CS::SocketClient_CS(SocketBase::AddressFamily addressFamily, SocketBase::SocketType socketType,
                                  SocketBase::ProtocolType protocolType)
     : SocketClient_CS(
-          [](const Protocol::Packet& p) { ServerCallBackMsg::Instance().HandlerData(p.ByteBuf, true, p.Header); },
+          [](const Protocol::Packet& p) { ServerCallBackMsg::Instance().HandlerData(std::span<const std::uint8_t>(p.ByteBuf), p.Header); },
           [](std::int32_t id) { NetWorkPanelUI::onSocketHide(id); }) {}
 
 SocketClient_CS::SocketClient_CS(SocketHandler::Dispatch dispatch, SocketHandler::SocketHide socketHide)
@@ -19,6 +19,7 @@ SocketClient_CS::SocketClient_CS(SocketHandler::Dispatch dispatch, SocketHandler
     codec->Init();
     facotry = std::move(codec);
     handler = handler_.get();
+    handler_->SetRecycle([this](std::vector<std::uint8_t>&& body) { Recycle(std::move(body)); });
 }
 
 SocketClient_CS::~SocketClient_CS() { CloseSocket(); }

@@ -31,10 +31,11 @@ void SocketHandler::HandlerData(SocketBase::SocketTcpClient*, Protocol::Packet p
 
 void SocketHandler::MainThreadProcess() {
     if (m_packetQueue.empty()) return;
-    const Protocol::Packet packet = std::move(m_packetQueue.front());
+    Protocol::Packet packet = std::move(m_packetQueue.front());
     m_packetQueue.pop();
     if (dispatch_) Guarded([&] { dispatch_(packet); });
     if (socketHide_) Guarded([&] { socketHide_(packet.Header); });
+    if (recycle_) recycle_(std::move(packet.ByteBuf));
 }
 
 }  // namespace quendra::SocketImpl

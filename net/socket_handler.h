@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <queue>
+#include <utility>
+#include <vector>
 
 namespace quendra::SocketBase {
 
@@ -30,7 +32,12 @@ public:
     using Dispatch = std::function<void(const Protocol::Packet&)>;
     using SocketHide = std::function<void(std::int32_t id)>;
 
+    using Recycle = std::function<void(std::vector<std::uint8_t>&& body)>;
+
     explicit SocketHandler(Dispatch dispatch = {}, SocketHide socketHide = {});
+
+    // Where a delivered packet's body goes (its client's pool); freed when unset.
+    void SetRecycle(Recycle recycle) { recycle_ = std::move(recycle); }
 
     // Queues the packet; the client is not used.
     void HandlerData(SocketBase::SocketTcpClient* client, Protocol::Packet packet) override;
@@ -45,6 +52,7 @@ private:
     std::queue<Protocol::Packet> m_packetQueue;
     Dispatch dispatch_;
     SocketHide socketHide_;
+    Recycle recycle_;
 };
 
 }  // namespace quendra::SocketImpl

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -166,10 +167,30 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
     std::atomic<bool> connected{false};
     std::atomic<bool> closeRequested{false};
 
+    // The received queue is handed over a batch at a time: the socket thread appends what one read
+    // completed and the main thread takes all that waits when its own batch runs out, each under one
+    // lock. Bodies go back the same way, so a busy connection allocates none once warm.
     mutable std::mutex packetsLock;
-    std::deque<Protocol::Packet> m_packets;
-    std::size_t packetBytes = 0;   // frame bytes of m_packets
+    std::vector<Protocol::Packet> incoming;  // decoded, not yet in the main thread's batch
+    // Received packets and their frame bytes the main thread has not reported taken (incoming, its
+    // batch, and what it took from the batch since it last reported).
+    std::size_t queuedPackets = 0;
+    std::size_t queuedBytes = 0;
     bool receivePaused = false;    // no receive outstanding because the queue is full
+    SocketBase::BodyPool freeBodies;      // handed back, for the codec
+    // Lines of their own: a main thread polling these must not slow the socket thread's writes.
+    alignas(64) std::atomic<bool> pausedHint{false};  // receivePaused, for the main thread without the lock
+    std::atomic<bool> incomingReady{false};  // !incoming.empty(), likewise: an idle poll takes no lock
+
+    // Socket thread only.
+    alignas(64) std::vector<Protocol::Packet> decoded;
+    SocketBase::BodyPool restock;
+    // Main thread only.
+    alignas(64) std::vector<Protocol::Packet> mainBatch;
+    std::size_t mainNext = 0;
+    std::size_t takenPackets = 0;
+    std::size_t takenBytes = 0;
+    SocketBase::BodyPool spentBodies;
 
     // Counted from Send until the socket took the bytes (main thread adds, socket thread removes).
     std::atomic<std::size_t> queuedSends{0};
@@ -242,14 +263,15 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
         {
             std::lock_guard lock(packetsLock);
             const QueueLimits& limit = receiveLimits;
-            if (m_packets.size() >= limit.packets || packetBytes >= limit.bytes) {
+            if (queuedPackets >= limit.packets || queuedBytes >= limit.bytes) {
                 receivePaused = true;
+                pausedHint = true;
                 return;
             }
             // Every frame is at least a header, so this many bytes cannot complete more packets
             // than there is room for.
-            const std::size_t roomPackets = limit.packets - m_packets.size();
-            size = std::min({size, limit.bytes - packetBytes,
+            const std::size_t roomPackets = limit.packets - queuedPackets;
+            size = std::min({size, limit.bytes - queuedBytes,
                              roomPackets > size / kHeaderSize ? size : roomPackets * kHeaderSize});
         }
         clientSocket->async_read_some(asio::buffer(ReceiveBuffer.data(), size),
@@ -268,20 +290,28 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
             Log::Warning(std::string("ReceiveError  ") + SocketErrorName(ToSocketError(ec)));
             return Fault();
         }
-        DecodeResult result = facotry->Decode(std::span<const std::uint8_t>(ReceiveBuffer.data(), n));
-        if (!result.packets.empty()) {
-            std::lock_guard lock(packetsLock);
-            for (auto& p : result.packets) {
-                packetBytes += kHeaderSize + p.ByteBuf.size();
-                m_packets.push_back(std::move(p));
+        const DecodeStatus status = facotry->Decode(std::span<const std::uint8_t>(ReceiveBuffer.data(), n), decoded);
+        if (!decoded.empty()) {
+            {
+                std::lock_guard lock(packetsLock);
+                queuedPackets += decoded.size();
+                for (const auto& p : decoded) queuedBytes += kHeaderSize + p.ByteBuf.size();
+                incomingReady.store(true, std::memory_order_relaxed);
+                if (incoming.empty()) {
+                    std::swap(incoming, decoded);
+                } else {
+                    std::move(decoded.begin(), decoded.end(), std::back_inserter(incoming));
+                }
+                // Whatever was handed back: the next read may complete as many packets again.
+                restock.Absorb(freeBodies);
             }
-        }
-        if (!result.packets.empty()) {
+            decoded.clear();
+            if (!restock.empty()) facotry->Restock(restock);
             StopAwaiting();
             HandOff::Notify();
         }
         // The codec logged the framing error; nothing after it can be cut, so the stream is lost.
-        if (!result.ok()) return Fault();
+        if (status != DecodeStatus::Ok) return Fault();
         StartReceive();
     }
 
@@ -293,27 +323,57 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
     // Main thread: enqueues and takes received packets; taking may let the socket be read again.
     void Enqueue(Protocol::Packet packet) {
         std::lock_guard lock(packetsLock);
-        packetBytes += kHeaderSize + packet.ByteBuf.size();
-        m_packets.push_back(std::move(packet));
+        queuedPackets += 1;
+        queuedBytes += kHeaderSize + packet.ByteBuf.size();
+        incoming.push_back(std::move(packet));
+        incomingReady.store(true, std::memory_order_relaxed);
     }
     std::optional<Protocol::Packet> Take() {
+        if (mainNext == mainBatch.size() && !Refill()) return std::nullopt;
+        Protocol::Packet p = std::move(mainBatch[mainNext++]);
+        takenPackets += 1;
+        takenBytes += kHeaderSize + p.ByteBuf.size();
+        // A paused socket resumes as soon as half is taken, not only when the batch runs out.
+        if (pausedHint.load(std::memory_order_relaxed)) Report(false);
+        return p;
+    }
+    // With `refill`, the batch (all taken) is replaced by what waits, and spent bodies go back.
+    bool Report(bool refill) {
         bool resume = false;
-        std::optional<Protocol::Packet> p;
         {
             std::lock_guard lock(packetsLock);
-            if (m_packets.empty()) return std::nullopt;
-            p = std::move(m_packets.front());
-            m_packets.pop_front();
-            packetBytes -= std::min(packetBytes, kHeaderSize + p->ByteBuf.size());
+            queuedPackets -= std::min(queuedPackets, takenPackets);
+            queuedBytes -= std::min(queuedBytes, takenBytes);
+            takenPackets = 0;
+            takenBytes = 0;
+            if (refill) {
+                mainBatch.clear();
+                mainNext = 0;
+                std::swap(mainBatch, incoming);
+                incomingReady.store(false, std::memory_order_relaxed);
+                freeBodies.Absorb(spentBodies);
+            }
             // Half of both, so a full queue is not read again for every packet taken.
-            if (receivePaused && m_packets.size() <= receiveLimits.packets / 2 &&
-                packetBytes <= receiveLimits.bytes / 2) {
+            if (receivePaused && queuedPackets <= receiveLimits.packets / 2 && queuedBytes <= receiveLimits.bytes / 2) {
                 receivePaused = false;
+                pausedHint = false;
                 resume = true;
             }
         }
         if (resume) asio::post(io, [self = shared_from_this()] { self->ResumeReceive(); });
-        return p;
+        return mainNext < mainBatch.size();
+    }
+    bool Refill() {
+        if (!incomingReady.load(std::memory_order_relaxed) && !pausedHint.load(std::memory_order_relaxed)) return false;
+        return Report(true);
+    }
+    std::size_t UntakenPackets() const {
+        std::lock_guard lock(packetsLock);
+        return queuedPackets - takenPackets;
+    }
+    std::size_t UntakenBytes() const {
+        std::lock_guard lock(packetsLock);
+        return queuedBytes - takenBytes;
     }
 
     // Socket thread: what a send counted in Send and will never write.
@@ -565,6 +625,8 @@ void SocketTcpClient::AddPacket(Protocol::Packet packet) { core_->Enqueue(std::m
 
 std::optional<Protocol::Packet> SocketTcpClient::TakePacket() { return core_->Take(); }
 
+void SocketTcpClient::Recycle(std::vector<std::uint8_t>&& body) { core_->spentBodies.Put(std::move(body)); }
+
 bool SocketTcpClient::Connected() const { return core_->connected && !core_->closeRequested; }
 
 void SocketTcpClient::CloseSocket() {
@@ -582,15 +644,9 @@ std::size_t SocketTcpClient::SendSlotCount() const {
     return core_->SendEventArgs.size();
 }
 
-std::size_t SocketTcpClient::PendingPackets() const {
-    std::lock_guard lock(core_->packetsLock);
-    return core_->m_packets.size();
-}
+std::size_t SocketTcpClient::PendingPackets() const { return core_->UntakenPackets(); }
 
-std::size_t SocketTcpClient::PendingBytes() const {
-    std::lock_guard lock(core_->packetsLock);
-    return core_->packetBytes;
-}
+std::size_t SocketTcpClient::PendingBytes() const { return core_->UntakenBytes(); }
 
 bool SocketTcpClient::ReceivePaused() const {
     std::lock_guard lock(core_->packetsLock);

@@ -82,8 +82,10 @@ public:
 
     // Enqueues a packet as if received.
     void AddPacket(Protocol::Packet packet);
-    // Takes the oldest received packet without the one-per-frame limit (benchmarks, tools).
+    // Main thread: takes the oldest received packet without the one-per-frame limit (benchmarks, tools).
     [[nodiscard]] std::optional<Protocol::Packet> TakePacket();
+    // Main thread: a taken packet's body, done with, kept for packets to come.
+    void Recycle(std::vector<std::uint8_t>&& body);
     // A socket exists and is connected, and nobody closed it.
     bool Connected() const;
     // Main thread. Later sends and deliveries are dropped at once; the socket itself is closed on the
@@ -94,7 +96,7 @@ public:
     bool Closed() const;        // the peer closed, a receive or send failed, or the framing broke
     SocketError connectError() const;  // why resolving or connecting failed; Success until then
     std::size_t SendSlotCount() const;
-    // Received packets not yet taken by the main thread, and their frame bytes (header included).
+    // Main thread: received packets not yet taken, and their frame bytes (header included).
     std::size_t PendingPackets() const;
     std::size_t PendingBytes() const;
     // The socket is not being read because the received queue is at its limit.

@@ -128,19 +128,29 @@ TEST(CodeFactoryTest, AnySplitGivesTheSamePackets) {
         sent.push_back(P(static_cast<std::int32_t>(rng()), body));
         stream += Frame(sent.back().Header, body);
     }
-    for (std::size_t maxChunk : {1u, 7u, 64u, 4096u, 100000u}) {
-        SCOPED_TRACE(maxChunk);
-        CodeFactory codec;
-        std::vector<Packet> got;
-        for (std::size_t at = 0; at < stream.size();) {
-            const std::size_t n = std::min(stream.size() - at, std::uniform_int_distribution<std::size_t>(1, maxChunk)(rng));
-            auto result = codec.Decode(Bytes(std::string_view(stream).substr(at, n)));
-            ASSERT_TRUE(result.ok());
-            got.insert(got.end(), result.packets.begin(), result.packets.end());
-            at += n;
+    // Handing bodies back, as the receive path does, must not let one packet's bytes reach another.
+    for (bool recycle : {false, true}) {
+        for (std::size_t maxChunk : {1u, 7u, 64u, 4096u, 100000u}) {
+            SCOPED_TRACE(testing::Message() << maxChunk << (recycle ? " recycled" : ""));
+            CodeFactory codec;
+            SocketBase::BodyPool spent;
+            std::vector<Packet> got;
+            std::vector<Packet> out;
+            for (std::size_t at = 0; at < stream.size();) {
+                const std::size_t n =
+                    std::min(stream.size() - at, std::uniform_int_distribution<std::size_t>(1, maxChunk)(rng));
+                ASSERT_EQ(codec.Decode(Bytes(std::string_view(stream).substr(at, n)), out), DecodeStatus::Ok);
+                for (auto& p : out) {
+                    got.push_back(p);
+                    if (recycle) spent.Put(std::move(p.ByteBuf));
+                }
+                out.clear();
+                codec.Restock(spent);
+                at += n;
+            }
+            EXPECT_EQ(got, sent);
+            EXPECT_EQ(codec.Buffered(), 0u);
         }
-        EXPECT_EQ(got, sent);
-        EXPECT_EQ(codec.Buffered(), 0u);
     }
 }
 

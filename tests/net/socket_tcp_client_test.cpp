@@ -248,6 +248,9 @@ TEST_F(SocketClientTest, FloodingPeerIsHeldAtTheReceiveLimitsWithNothingLost) {
             }
             ASSERT_EQ(p->Header, 1);
             ASSERT_EQ(FloodNumber(*p), next);
+            // Bodies handed back are reused for later packets across the threads: none may show
+            // another packet's bytes.
+            client->Recycle(std::move(p->ByteBuf));
             ++next;
             withinLimits();
         }
