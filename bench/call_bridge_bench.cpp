@@ -1,4 +1,5 @@
-// Util.CallMethod with two arguments against a raw lua_pcall of a cached function, same state.
+// Util.CallMethod with two arguments against a raw lua_pcall of a cached function, same state:
+// the raw call is the peer, so time(BM_CallMethod*) / time(BM_RawPcall) is the ratio.
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
@@ -45,6 +46,20 @@ void BM_CallMethod(benchmark::State& state) {
     (void)host;
 }
 BENCHMARK(BM_CallMethod);
+
+// The non-allocating form: arguments pushed as they are, the result into the caller's buffer.
+void BM_CallMethodInto(benchmark::State& state) {
+    auto& host = TheHost();
+    double sum = 0;
+    LuaValue result[1];
+    for (auto _ : state) {
+        (void)Util::CallMethodInto(result, "Game", "Add", 1.5, 2.5);
+        sum += result[0].ToNumber();
+    }
+    benchmark::DoNotOptimize(sum);
+    (void)host;
+}
+BENCHMARK(BM_CallMethodInto);
 
 void BM_CachedFunctionCall(benchmark::State& state) {
     auto& host = TheHost();
