@@ -27,13 +27,15 @@ struct Keys {
     bool plain = false;  // neither name has a dot: raw reads can resolve it
 };
 
-// FNV-1a over both names; short names hash in a few cycles.
+// Lengths and a few bytes of each name: cheap, and spread enough for the few hundred names a
+// game calls (a collision costs one more probe, never a wrong answer).
 inline uint32_t HashNames(std::string_view module, std::string_view func) {
-    uint32_t h = 2166136261u;
-    for (unsigned char ch : module) h = (h ^ ch) * 16777619u;
-    h = (h ^ 0xffu) * 16777619u;
-    for (unsigned char ch : func) h = (h ^ ch) * 16777619u;
-    return h;
+    auto mix = [](std::string_view n) -> uint32_t {
+        if (n.empty()) return 0;
+        return static_cast<uint32_t>(n.size()) * 2654435761u ^ static_cast<unsigned char>(n[0]) * 40503u ^
+               static_cast<unsigned char>(n[n.size() / 2]) * 9973u ^ static_cast<unsigned char>(n.back()) * 131u;
+    };
+    return mix(module) * 31u + mix(func);
 }
 
 // Open addressing over a fixed power-of-two table, emptied when half full.
