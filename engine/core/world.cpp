@@ -83,12 +83,14 @@ void World::AddToFrame(Component* c) {
 }
 
 void World::MarkComponent(Component* c) {
+    ++changes_;
     if (c->dirty_) return;
     c->dirty_ = true;
     dirtyComponents_.emplace_back(c);
 }
 
 void World::MarkTree(GameObject* go) {
+    ++changes_;
     if (!go || go->treeDirty_) return;
     go->treeDirty_ = true;
     dirtyTrees_.emplace_back(go);
@@ -215,9 +217,13 @@ template <class F>
 void World::Step(HookList& list, F&& f) {
     ++stepping_;
     // Entries are only nulled while stepping, so indices stay put; entries added wait for the next phase.
+    // Until something changes, every listed component is still live, active and enabled, as it
+    // was when the phase began: the full check is needed only after a change.
+    const uint64_t seen = changes_;
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i].c;
-        if (!c || c->pendingDestroy() || !c->isActiveAndEnabled()) continue;
+        if (!c) continue;
+        if (changes_ != seen && (c->pendingDestroy() || !c->isActiveAndEnabled())) continue;
         f(c);
     }
     --stepping_;

@@ -99,6 +99,7 @@ private:
     std::vector<Ref<Component>> dirtyComponents_;
     std::vector<Ref<GameObject>> dirtyTrees_;
     uint64_t nextOrder_ = 0;
+    uint64_t changes_ = 0;  // every mark: a listed component may no longer be live, active and enabled
     int stepping_ = 0;  // a phase is walking a list: entries are nulled, not erased
     bool needsCompact_ = false;
 };
