@@ -1,6 +1,8 @@
 // Util.CallMethod with two arguments against a raw lua_pcall of a cached function, same state:
 // the raw call is the peer, so time(BM_CallMethod*) / time(BM_RawPcall) is the ratio.
 #include <benchmark/benchmark.h>
+
+#include "peer_ratio.h"
 #include <lua.hpp>
 
 #include "engine/core/application.h"
@@ -97,4 +99,9 @@ BENCHMARK(BM_RawPcall);
 }  // namespace
 }  // namespace quendra
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return quendra::bench::RunWithRatios(argc, argv, {
+        {"BM_CallMethod", "BM_RawPcall", 1.5},
+        {"BM_CallMethodInto", "BM_RawPcall", 1.5},
+    });
+}

@@ -2,6 +2,8 @@
 // calling those 1,000 Updates: the frame's cost should follow the hooks, not the objects.
 #include <benchmark/benchmark.h>
 
+#include "peer_ratio.h"
+
 #include <vector>
 
 #include "engine/core/component.h"
@@ -75,4 +77,8 @@ BENCHMARK(BM_IdleFrame_10kObjects)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace quendra
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return quendra::bench::RunWithRatios(argc, argv, {
+        {"BM_Frame_10kObjects_1kUpdates", "BM_PlainLoop_1kUpdates"},
+    });
+}

@@ -48,6 +48,7 @@ struct KeyTable {
     };
     std::vector<Slot> slots;
     size_t used = 0;
+    const Slot* last = nullptr;  // the names of the previous call, tried first
 };
 
 // What the bridge remembers between calls: the manager found under "LuaScriptMgr" for one
@@ -83,6 +84,7 @@ void DropKeys(BridgeState& s) {
         }
     s.keys.slots.clear();
     s.keys.used = 0;
+    s.keys.last = nullptr;
 }
 
 void BridgeState::Reset() {
@@ -122,12 +124,16 @@ bool Plain(std::string_view name) { return !name.empty() && name.find('.') == st
 
 const Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::string_view func) {
     KeyTable& t = s.keys;
+    if (t.last && Same(t.last->module, module) && Same(t.last->func, func)) return t.last->keys;
     if (t.slots.empty()) t.slots.resize(KeyTable::kSlots);
     size_t i = HashNames(module, func) & (KeyTable::kSlots - 1);
     for (;; i = (i + 1) & (KeyTable::kSlots - 1)) {
         KeyTable::Slot& slot = t.slots[i];
         if (!slot.used) break;
-        if (Same(slot.module, module) && Same(slot.func, func)) return slot.keys;
+        if (Same(slot.module, module) && Same(slot.func, func)) {
+            t.last = &slot;
+            return slot.keys;
+        }
     }
     if (t.used >= KeyTable::kSlots / 2) {
         DropKeys(s);
@@ -145,6 +151,7 @@ const Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::s
         lua_pushlstring(L, func.data(), func.size());
         slot.keys.func = luaL_ref(L, LUA_REGISTRYINDEX);
     }
+    t.last = &slot;
     return slot.keys;
 }
 
