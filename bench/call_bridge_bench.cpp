@@ -96,6 +96,38 @@ void BM_RawPcall(benchmark::State& state) {
 }
 BENCHMARK(BM_RawPcall);
 
+// What bounds the bridge: the least an exact call does in raw C API calls, with nothing of the
+// bridge's own bookkeeping: the traceback handler, both names as interned keys, two raw reads
+// and their type checks, then the same call as BM_RawPcall.
+void BM_RawExactResolvePcall(benchmark::State& state) {
+    lua_State* L = TheHost().mgr->lua()->L();
+    lua_pushcfunction(L, [](lua_State* s) -> int { return lua_gettop(s); });
+    int tb = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pushstring(L, "Game");
+    int mod = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pushstring(L, "Add");
+    int fn = luaL_ref(L, LUA_REGISTRYINDEX);
+    double sum = 0;
+    for (auto _ : state) {
+        const int base = lua_gettop(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, tb);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, mod);
+        lua_rawget(L, LUA_GLOBALSINDEX);
+        if (!lua_istable(L, -1)) break;
+        lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
+        lua_rawget(L, -2);
+        if (!lua_isfunction(L, -1)) break;
+        lua_pushnumber(L, 1.5);
+        lua_pushnumber(L, 2.5);
+        lua_pcall(L, 2, LUA_MULTRET, base + 1);
+        sum += lua_tonumber(L, -1);
+        lua_settop(L, base);
+    }
+    for (int r : {tb, mod, fn}) luaL_unref(L, LUA_REGISTRYINDEX, r);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_RawExactResolvePcall);
+
 }  // namespace
 }  // namespace quendra
 
@@ -103,5 +135,7 @@ int main(int argc, char** argv) {
     return quendra::bench::RunWithRatios(argc, argv, {
         {"BM_CallMethod", "BM_RawPcall", 1.5},
         {"BM_CallMethodInto", "BM_RawPcall", 1.5},
+        {"BM_RawExactResolvePcall", "BM_RawPcall"},
+        {"BM_CallMethodInto", "BM_RawExactResolvePcall"},
     });
 }
