@@ -1,5 +1,8 @@
-// Util.CallMethod with two arguments against a raw lua_pcall of a cached function, same state.
+// Util.CallMethod with two arguments against a raw lua_pcall of a cached function, same state:
+// the raw call is the peer, so time(BM_CallMethod*) / time(BM_RawPcall) is the ratio.
 #include <benchmark/benchmark.h>
+
+#include "peer_ratio.h"
 #include <lua.hpp>
 
 #include "engine/core/application.h"
@@ -46,6 +49,20 @@ void BM_CallMethod(benchmark::State& state) {
 }
 BENCHMARK(BM_CallMethod);
 
+// The non-allocating form: arguments pushed as they are, the result into the caller's buffer.
+void BM_CallMethodInto(benchmark::State& state) {
+    auto& host = TheHost();
+    double sum = 0;
+    LuaValue result[1];
+    for (auto _ : state) {
+        (void)Util::CallMethodInto(result, "Game", "Add", 1.5, 2.5);
+        sum += result[0].ToNumber();
+    }
+    benchmark::DoNotOptimize(sum);
+    (void)host;
+}
+BENCHMARK(BM_CallMethodInto);
+
 void BM_CachedFunctionCall(benchmark::State& state) {
     auto& host = TheHost();
     LuaFunction fn = host.mgr->lua()->GetFunction("Game.Add");
@@ -79,7 +96,46 @@ void BM_RawPcall(benchmark::State& state) {
 }
 BENCHMARK(BM_RawPcall);
 
+// What bounds the bridge: the least an exact call does in raw C API calls, with nothing of the
+// bridge's own bookkeeping: the traceback handler, both names as interned keys, two raw reads
+// and their type checks, then the same call as BM_RawPcall.
+void BM_RawExactResolvePcall(benchmark::State& state) {
+    lua_State* L = TheHost().mgr->lua()->L();
+    lua_pushcfunction(L, [](lua_State* s) -> int { return lua_gettop(s); });
+    int tb = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pushstring(L, "Game");
+    int mod = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pushstring(L, "Add");
+    int fn = luaL_ref(L, LUA_REGISTRYINDEX);
+    double sum = 0;
+    for (auto _ : state) {
+        const int base = lua_gettop(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, tb);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, mod);
+        lua_rawget(L, LUA_GLOBALSINDEX);
+        if (!lua_istable(L, -1)) break;
+        lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
+        lua_rawget(L, -2);
+        if (!lua_isfunction(L, -1)) break;
+        lua_pushnumber(L, 1.5);
+        lua_pushnumber(L, 2.5);
+        lua_pcall(L, 2, LUA_MULTRET, base + 1);
+        sum += lua_tonumber(L, -1);
+        lua_settop(L, base);
+    }
+    for (int r : {tb, mod, fn}) luaL_unref(L, LUA_REGISTRYINDEX, r);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_RawExactResolvePcall);
+
 }  // namespace
 }  // namespace quendra
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return quendra::bench::RunWithRatios(argc, argv, {
+        {"BM_CallMethod", "BM_RawPcall", 1.5},
+        {"BM_CallMethodInto", "BM_RawPcall", 1.5},
+        {"BM_RawExactResolvePcall", "BM_RawPcall"},
+        {"BM_CallMethodInto", "BM_RawExactResolvePcall"},
+    });
+}

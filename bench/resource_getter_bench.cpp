@@ -2,6 +2,8 @@
 // cached bundle, and a cold synchronous load of a bundle of 100 textures.
 #include <benchmark/benchmark.h>
 
+#include "peer_ratio.h"
+
 #include <filesystem>
 #include <string>
 
@@ -132,4 +134,9 @@ BENCHMARK(BM_ColdLoad100_Raw)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace quendra
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return quendra::bench::RunWithRatios(argc, argv, {
+        {"BM_GetUIPrefab_Cached", "BM_RawBundleLoadAsset_Cached", 1.5},
+        {"BM_ColdLoad100_Manager", "BM_ColdLoad100_Raw"},
+    });
+}

@@ -44,6 +44,16 @@ void Facade::RemoveManager(const std::string& typeName) {
     if (it == m_Managers().end()) return;
     if (Component* c = it->second.Get()) World::Get().Destroy(c);
     m_Managers().erase(it);
+    ManagersChanged();
+}
+
+uint64_t Facade::ManagersVersion() { return AppFacade::S().version; }
+
+void Facade::ManagersChanged() { AppFacade::S().version = AppFacade::RegistryState::NextVersion(); }
+
+uint64_t AppFacade::RegistryState::NextVersion() {
+    static uint64_t counter = 0;
+    return ++counter;
 }
 
 std::vector<std::string> Facade::ManagerNames() const {
@@ -73,6 +83,7 @@ void AppFacade::RegistryState::Reset() {
     delete std::exchange(instance, nullptr);
     gameManager = nullptr;
     managers.clear();
+    version = NextVersion();
 }
 
 }  // namespace quendra

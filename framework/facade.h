@@ -2,6 +2,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ public:
         // Registered before the creation hook runs, so a manager's Awake can find itself and earlier ones.
         T* c = new T();
         m_Managers()[typeName] = Ref<Component>(c);
+        ManagersChanged();
         Log::Info("manager registered: " + typeName);
         carrier->AttachDeferred(std::unique_ptr<Component>(c));
         WakeManager(c);
@@ -57,6 +59,9 @@ public:
         return dynamic_cast<T*>(GetManagerComponent(typeName));
     }
     Component* GetManagerComponent(const std::string& typeName);
+    // Changes whenever a manager name is added or removed, or the registry is reset: a caller
+    // that cached a lookup by name keeps it while this stays the same.
+    static uint64_t ManagersVersion();
     void RemoveManager(const std::string& typeName);
     std::vector<std::string> ManagerNames() const;
 
@@ -71,6 +76,7 @@ protected:
 
 private:
     static void WakeManager(Component* c);
+    static void ManagersChanged();
 };
 
 class AppFacade : public Facade {
@@ -89,7 +95,9 @@ private:
         AppFacade* instance = nullptr;
         Ref<GameObject> gameManager;
         std::map<std::string, Ref<Component>> managers;
+        uint64_t version = NextVersion();  // unique across resets, so an old cache never matches
         void Reset();
+        static uint64_t NextVersion();
     };
     static RegistryState& S() { return ShellContext::State<RegistryState>(); }
     AppFacade();

@@ -156,6 +156,11 @@ std::shared_ptr<Asset> AutoResourceData::GetRes(std::string_view name) const {
     return it == m_AllObj.end() ? nullptr : it->second;
 }
 
+Asset* AutoResourceData::FindRes(std::string_view name) const {
+    auto it = m_AllObj.find(name);
+    return it == m_AllObj.end() ? nullptr : it->second.get();
+}
+
 void AutoResourceData::UnLoadBundle(bool b) {
     if (!m_Bundle) return;
     m_Bundle->Unload(b);

@@ -43,6 +43,8 @@ public:
                         std::function<void(bool)> func);
 
     std::shared_ptr<Asset> GetRes(std::string_view name) const;
+    // The same look-up without a reference: valid while the data holds its assets.
+    Asset* FindRes(std::string_view name) const;
     template <class T>
     std::shared_ptr<T> GetResByName(std::string_view name) const {
         return AssetCast<T>(GetRes(name));

@@ -110,9 +110,46 @@ std::shared_ptr<Asset> AutoResourcePool::Find(const std::string& abName, const s
     return CheckAndLoadAB(abName, std::nullopt, false)->GetRes(assetName);
 }
 
-GameObject* AutoResourcePool::TemplateObject(const std::string& abName, const std::string& assetName) {
-    auto t = FindAs<TemplateAsset>(abName, assetName);
-    return t ? t->gameObject() : nullptr;
+namespace {
+// Short names are lowered on the stack: the cached path then copies no string.
+class LowerName {
+public:
+    explicit LowerName(std::string_view name) {
+        if (name.size() <= sizeof(buf_)) {
+            for (size_t i = 0; i < name.size(); ++i) buf_[i] = Lower(name[i]);
+            view_ = {buf_, name.size()};
+        } else {
+            heap_ = ToLowerAscii(std::string(name));
+            view_ = heap_;
+        }
+    }
+    std::string_view view() const { return view_; }
+
+private:
+    static char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+    char buf_[64];
+    std::string heap_;
+    std::string_view view_;
+};
+}  // namespace
+
+GameObject* AutoResourcePool::TemplateObject(std::string_view abName, std::string_view assetName) {
+    // The same steps as Find, without a string copied or a reference count touched when the
+    // bundle is already held: the sets keep the data and the data keeps the asset while this runs.
+    const LowerName lowered(abName);
+    const std::string_view lower = lowered.view();
+    if (m_Mgr && m_Mgr->IsFighting()) CheckFight(std::string(lower));
+    const AutoResourceData* data = nullptr;
+    AutoResourceDataPtr loaded;
+    if (auto it = MemoryResideRes().find(lower); it != MemoryResideRes().end())
+        data = it->second.get();
+    else if (auto it = m_CacheMemoryResideRes.find(lower); it != m_CacheMemoryResideRes.end())
+        data = it->second.get();
+    else
+        data = (loaded = LoadABRes(std::string(lower), std::nullopt, false)).get();
+    Asset* asset = data->FindRes(assetName);
+    if (!asset || asset->type() != TemplateAsset::kType) return nullptr;
+    return static_cast<TemplateAsset*>(asset)->gameObject();
 }
 
 GameObject* AutoResourcePool::TemplateCopy(const std::string& abName, const std::string& assetName) {
@@ -120,7 +157,14 @@ GameObject* AutoResourcePool::TemplateCopy(const std::string& abName, const std:
     return t ? t->Instantiate() : nullptr;
 }
 
-GameObject* AutoResourcePool::GetUIPrefab(const std::string& name) { return TemplateObject(name, name + "Panel"); }
+GameObject* AutoResourcePool::GetUIPrefab(const std::string& name) {
+    constexpr std::string_view kSuffix = "Panel";
+    char buf[96];
+    if (name.size() + kSuffix.size() > sizeof(buf)) return TemplateObject(name, name + std::string(kSuffix));
+    name.copy(buf, name.size());
+    kSuffix.copy(buf + name.size(), kSuffix.size());
+    return TemplateObject(name, std::string_view(buf, name.size() + kSuffix.size()));
+}
 GameObject* AutoResourcePool::GetUIPrefab(const std::string& abName, const std::string& panel) {
     return TemplateObject(abName, panel);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/asset.h"
@@ -35,7 +36,7 @@ struct QueueSpineStruct {
     bool isHomeHero = false;
 };
 
-using BundleSet = std::map<std::string, AutoResourceDataPtr>;
+using BundleSet = std::map<std::string, AutoResourceDataPtr, std::less<>>;
 
 class AutoResourcePool {
 public:
@@ -121,7 +122,7 @@ private:
     std::shared_ptr<T> FindAs(const std::string& abName, const std::string& assetName) {
         return AssetCast<T>(Find(abName, assetName));
     }
-    GameObject* TemplateObject(const std::string& abName, const std::string& assetName);
+    GameObject* TemplateObject(std::string_view abName, std::string_view assetName);
     GameObject* TemplateCopy(const std::string& abName, const std::string& assetName);
 
     std::optional<AssetBundleTable> m_NorAllTable;

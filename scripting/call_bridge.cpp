@@ -1,18 +1,276 @@
-// Call bridge.
+// Call bridge. A call resolves module.func with raw reads of interned keys held in the registry;
+// anything a raw read cannot answer exactly (a miss, a metatable, a callable table, a dotted
+// name) takes the dotted look-up, so every call sees the scripts' current tables.
 #include "scripting/call_bridge.h"
 
+#include <lua.hpp>
+
+#include <functional>
+#include <memory>
+#include <cstdint>
+
+#include "engine/core/log.h"
+#include "engine/lua/lua_handle.h"
+#include "engine/lua/lua_state.h"
 #include "framework/facade.h"
+#include "framework/shell_context.h"
 #include "scripting/lua_manager.h"
 #include "scripting/memory_hooks.h"
 
 namespace quendra::Util {
+namespace {
+
+using lua_detail::StateHandle;
+
+struct Keys {
+    int module = LUA_NOREF, func = LUA_NOREF;
+    bool plain = false;  // neither name has a dot: raw reads can resolve it
+};
+
+// Lengths and a few bytes of each name: cheap, and spread enough for the few hundred names a
+// game calls (a collision costs one more probe, never a wrong answer).
+inline uint32_t HashNames(std::string_view module, std::string_view func) {
+    auto mix = [](std::string_view n) -> uint32_t {
+        if (n.empty()) return 0;
+        return static_cast<uint32_t>(n.size()) * 2654435761u ^ static_cast<unsigned char>(n[0]) * 40503u ^
+               static_cast<unsigned char>(n[n.size() / 2]) * 9973u ^ static_cast<unsigned char>(n.back()) * 131u;
+    };
+    return mix(module) * 31u + mix(func);
+}
+
+// Open addressing over a fixed power-of-two table, emptied when half full.
+struct KeyTable {
+    static constexpr size_t kSlots = 1024;
+    struct Slot {
+        std::string module, func;
+        Keys keys;
+        bool used = false;
+    };
+    std::vector<Slot> slots;
+    size_t used = 0;
+    const Slot* last = nullptr;  // the names of the previous call, tried first
+};
+
+// What the bridge remembers between calls: the manager found under "LuaScriptMgr" for one
+// version of the registry, and the interned names for one state.
+struct BridgeState {
+    uint64_t managersVersion = 0;
+    Ref<Component> manager;
+    LuaManager* managerCast = nullptr;  // what `manager` is as a LuaManager, while it lives
+    std::shared_ptr<StateHandle> handle;
+    KeyTable keys;
+    void Reset();
+};
+
+int& CallDepth() {
+    static int depth = 0;
+    return depth;
+}
+// A handle the bridge let go of while a call into it was still under way stays until that call returns.
+std::vector<std::shared_ptr<StateHandle>>& Retired() {
+    static auto* retired = new std::vector<std::shared_ptr<StateHandle>>();
+    return *retired;
+}
+void Retire(std::shared_ptr<StateHandle> h) {
+    if (h && CallDepth() > 0) Retired().push_back(std::move(h));
+}
+
+void DropKeys(BridgeState& s) {
+    const bool live = s.handle && s.handle->alive && s.handle->L && s.handle->OnMainThread();
+    for (auto& slot : s.keys.slots)
+        if (slot.used && live) {
+            luaL_unref(s.handle->L, LUA_REGISTRYINDEX, slot.keys.module);
+            luaL_unref(s.handle->L, LUA_REGISTRYINDEX, slot.keys.func);
+        }
+    s.keys.slots.clear();
+    s.keys.used = 0;
+    s.keys.last = nullptr;
+}
+
+void BridgeState::Reset() {
+    DropKeys(*this);
+    Retire(std::move(handle));
+    handle = nullptr;
+    manager = nullptr;
+    managersVersion = 0;
+}
+
+BridgeState& S() {
+    static BridgeState& s = ShellContext::State<BridgeState>();
+    return s;
+}
+
+LuaManager* Manager(BridgeState& s) {
+    const uint64_t version = Facade::ManagersVersion();
+    if (version != s.managersVersion) {
+        Component* c = AppFacade::Instance().GetManagerComponent("LuaScriptMgr");
+        s.manager = Ref<Component>(c);
+        s.managerCast = dynamic_cast<LuaManager*>(c);
+        s.managersVersion = version;
+    }
+    // The entry is unchanged while the version is, so only its object's life is left to check.
+    return s.manager.Get() ? s.managerCast : nullptr;
+}
+
+// Names are short: a byte loop beats a call to memcmp.
+inline bool Same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+bool Plain(std::string_view name) { return !name.empty() && name.find('.') == std::string_view::npos; }
+
+const Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::string_view func) {
+    KeyTable& t = s.keys;
+    if (t.last && Same(t.last->module, module) && Same(t.last->func, func)) return t.last->keys;
+    if (t.slots.empty()) t.slots.resize(KeyTable::kSlots);
+    size_t i = HashNames(module, func) & (KeyTable::kSlots - 1);
+    for (;; i = (i + 1) & (KeyTable::kSlots - 1)) {
+        KeyTable::Slot& slot = t.slots[i];
+        if (!slot.used) break;
+        if (Same(slot.module, module) && Same(slot.func, func)) {
+            t.last = &slot;
+            return slot.keys;
+        }
+    }
+    if (t.used >= KeyTable::kSlots / 2) {
+        DropKeys(s);
+        return Intern(s, L, module, func);
+    }
+    KeyTable::Slot& slot = t.slots[i];
+    slot.used = true;
+    ++t.used;
+    slot.module = module;
+    slot.func = func;
+    slot.keys.plain = Plain(module) && Plain(func);
+    if (slot.keys.plain) {
+        lua_pushlstring(L, module.data(), module.size());
+        slot.keys.module = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushlstring(L, func.data(), func.size());
+        slot.keys.func = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    t.last = &slot;
+    return slot.keys;
+}
+
+// Leaves the module table and module.func on the stack when raw reads find a function there;
+// otherwise leaves nothing.
+bool PushFast(lua_State* L, const Keys& k) {
+    if (!k.plain) return false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, k.module);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return false;
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, k.func);
+    lua_rawget(L, -2);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 2);
+        return false;
+    }
+    return true;
+}
+
+struct Popper {
+    ~Popper() {
+        if (--CallDepth() == 0) Retired().clear();
+    }
+};
+
+}  // namespace
+
+namespace bridge_detail {
+
+void PushArg(lua_State* L, double v) { lua_pushnumber(L, v); }
+void PushArg(lua_State* L, bool v) { lua_pushboolean(L, v); }
+void PushArg(lua_State* L, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
+void PushArg(lua_State* L, const LuaValue& v) { v.Push(L); }
+
+void IntoBuffer(lua_State* L, int first, int count, void* out) {
+    auto& buf = *static_cast<std::span<LuaValue>*>(out);
+    const int n = std::min<int>(count, static_cast<int>(buf.size()));
+    for (int i = 0; i < n; ++i) {
+        if (lua_type(L, first + i) == LUA_TNUMBER)
+            buf[i] = LuaValue(static_cast<double>(lua_tonumber(L, first + i)));  // as FromStack reads numbers
+        else
+            buf[i] = LuaValue::FromStack(L, first + i);
+    }
+}
+
+std::optional<int> Call(std::string_view module, std::string_view func, int nargs, ArgPusher push, const void* args,
+                        ResultSink sink, void* out) {
+    if (!LuaManager::isStart) return 0;
+    BridgeState& s = S();
+    LuaManager* mgr = Manager(s);
+    if (!mgr) return std::nullopt;
+    LuaState* state = mgr->lua();
+    if (!state || state->IsDisposed()) return std::nullopt;
+    const std::shared_ptr<StateHandle>& h = state->HandleRef();
+    if (h != s.handle) {
+        DropKeys(s);
+        Retire(std::exchange(s.handle, h));
+    }
+    ++CallDepth();
+    Popper popper;
+    StateHandle& handle = *s.handle;  // held by the bridge (or its retired list) until this returns
+    lua_State* L = handle.L;
+    LuaFunction found;  // the dotted look-up's reference, when that path is taken
+    if (!handle.OnMainThread()) {
+        found = state->GetFunction(std::string(module) + "." + std::string(func), true);
+        if (found.IsNull()) return std::nullopt;
+        (void)found.Call();  // refused and logged: calls belong to the main thread
+        return 0;
+    }
+    lua_detail::EntryScope entry(handle);
+    const int base = lua_gettop(L);
+    if (!lua_checkstack(L, nargs + 5)) {
+        Log::Error("Lua: too many arguments for a call");
+        return 0;
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, handle.tracebackRef);
+    if (!PushFast(L, Intern(s, L, module, func))) {
+        found = state->GetFunction(std::string(module) + "." + std::string(func), true);
+        if (found.IsNull()) {
+            lua_settop(L, base);
+            return std::nullopt;
+        }
+        lua_pushnil(L);  // where the fast path keeps the module table
+        found.Push(L);
+    }
+    push(L, args);
+    if (lua_pcall(L, nargs, LUA_MULTRET, base + 1) != 0) {
+        size_t len = 0;
+        const char* text = lua_tolstring(L, -1, &len);
+        std::string message = text ? std::string(text, len) : std::string("(error object is not a string)");
+        lua_settop(L, base);
+        Log::Error(message);
+        return 0;
+    }
+    const int count = lua_gettop(L) - base - 2;
+    if (count > 0) sink(L, base + 3, count, out);
+    lua_settop(L, base);
+    return count;
+}
+
+}  // namespace bridge_detail
 
 std::optional<std::vector<LuaValue>> CallMethod(const std::string& module, const std::string& func,
                                                 std::span<const LuaValue> args) {
-    if (!LuaManager::isStart) return std::vector<LuaValue>{};
-    auto* mgr = AppFacade::Instance().GetManager<LuaManager>("LuaScriptMgr");
-    if (!mgr) return std::nullopt;
-    return mgr->CallFunction(module + "." + func, args);
+    bridge_detail::ArgPusher push = [](lua_State* L, const void* p) {
+        for (const LuaValue& a : *static_cast<const std::span<const LuaValue>*>(p)) a.Push(L);
+    };
+    bridge_detail::ResultSink sink = [](lua_State* L, int first, int count, void* o) {
+        auto& out = *static_cast<std::vector<LuaValue>*>(o);
+        out.reserve(count);
+        for (int i = 0; i < count; ++i) out.push_back(LuaValue::FromStack(L, first + i));
+    };
+    std::vector<LuaValue> out;
+    if (!bridge_detail::Call(module, func, static_cast<int>(args.size()), push, &args, sink, &out))
+        return std::nullopt;
+    return out;
 }
 
 void ClearMemory() {

@@ -4,11 +4,47 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "engine/lua/lua_value.h"
 
+struct lua_State;
+
 namespace quendra::Util {
+
+namespace bridge_detail {
+// Pushes the arguments of one call onto the state.
+using ArgPusher = void (*)(lua_State* L, const void* args);
+// Receives the `count` results found from stack index `first` of the state.
+using ResultSink = void (*)(lua_State* L, int first, int count, void* out);
+// The one path every call takes: nullopt when missing, else the number of results (0 on error
+// and before the scripts start).
+std::optional<int> Call(std::string_view module, std::string_view func, int nargs, ArgPusher push, const void* args,
+                        ResultSink sink, void* out);
+
+void PushArg(lua_State* L, double v);
+void PushArg(lua_State* L, bool v);
+void PushArg(lua_State* L, std::string_view v);
+void PushArg(lua_State* L, const LuaValue& v);
+template <class T>
+void PushAny(lua_State* L, const T& v) {
+    using D = std::decay_t<T>;
+    if constexpr (std::is_same_v<D, bool>)
+        PushArg(L, v);
+    else if constexpr (std::is_arithmetic_v<D> || std::is_enum_v<D>)
+        PushArg(L, static_cast<double>(v));  // as LuaValue pushes numbers
+    else if constexpr (std::is_same_v<D, LuaValue>)
+        PushArg(L, v);
+    else if constexpr (std::is_convertible_v<const T&, std::string_view> && !std::is_same_v<D, std::nullptr_t>)
+        PushArg(L, std::string_view(v));
+    else
+        PushArg(L, LuaValue(v));
+}
+void IntoBuffer(lua_State* L, int first, int count, void* out);
+}  // namespace bridge_detail
 
 // Calls the global script function module.func. Before the scripts start: an empty array, nothing
 // called. Without the Lua manager or without the function: nullopt (the lookup logs it). A script
@@ -20,6 +56,22 @@ template <class... A>
 std::optional<std::vector<LuaValue>> CallMethod(const std::string& module, const std::string& func, A&&... args) {
     const LuaValue boxed[] = {LuaValue(std::forward<A>(args))...};
     return CallMethod(module, func, std::span<const LuaValue>(boxed));
+}
+
+// The same call without allocating: the arguments are pushed as they are and the first
+// results.size() results are written to `results`. Gives the number of results the function
+// returned (0 before the start and on a script error), nullopt when the manager or the function
+// is missing, exactly as CallMethod.
+template <class... A>
+std::optional<int> CallMethodInto(std::span<LuaValue> results, std::string_view module, std::string_view func,
+                                  const A&... args) {
+    const std::tuple<const A&...> packed(args...);
+    bridge_detail::ArgPusher push = [](lua_State* L, const void* p) {
+        std::apply([L](const auto&... a) { (bridge_detail::PushAny(L, a), ...); },
+                   *static_cast<const std::tuple<const A&...>*>(p));
+    };
+    return bridge_detail::Call(module, func, static_cast<int>(sizeof...(A)), push, &packed,
+                               &bridge_detail::IntoBuffer, &results);
 }
 
 // A full collection of the Lua state (when the Lua manager is registered), then unused assets.

@@ -6,7 +6,15 @@
 
 namespace quendra {
 
-Component::~Component() { World::Get().routines().StopAll(this); }
+Component::~Component() {
+    World::Get().routines().StopAll(this);
+    World::Get().ForgetComponent(this);
+}
+
+void Component::SetEnabledFlagOnly(bool enabled) {
+    enabled_ = enabled;
+    World::Get().MarkComponent(this);
+}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
@@ -22,6 +30,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    World::Get().MarkComponent(this);
     if (!awoken_ || !gameObject_ || !gameObject_->activeInHierarchy()) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;

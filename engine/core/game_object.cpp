@@ -13,6 +13,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
     t->gameObject_ = this;
     t->awoken_ = true;
     t->started_ = true;
+    t->hooks_ = 0;  // no frame hooks; never listed
     components_.push_back(std::move(t));
 }
 
@@ -46,6 +47,11 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
+void GameObject::SetActiveFlagOnly(bool active) {
+    activeSelf_ = active;
+    World::Get().MarkTree(this);
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = transform_; t; t = t->parent())
         if (!t->gameObject()->activeSelf_) return false;
@@ -56,6 +62,8 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool wake) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    raw->hooks_ = raw->FrameHooks();
+    World::Get().AddToFrame(raw);
     if (wake) Wake(raw);
     return raw;
 }
@@ -76,6 +84,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    World::Get().MarkTree(this);
     bool isActive = activeInHierarchy();
     if (wasActive != isActive) PropagateActive(isActive);
 }

@@ -78,7 +78,7 @@ public:
     bool SendMessage(std::string_view method, const std::optional<std::string>& arg = std::nullopt);
 
     // Changes the flag without waking anything (template building only).
-    void SetActiveFlagOnly(bool active) { activeSelf_ = active; }
+    void SetActiveFlagOnly(bool active);
 
     bool pendingDestroy() const { return pendingDestroy_; }
     bool keepOnLoad() const { return keepOnLoad_; }
@@ -103,6 +103,8 @@ private:
     std::optional<bool> templateActive_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t order_ = 0;      // creation order in the world: the frame steps objects in it
+    bool treeDirty_ = false;  // queued for the world to look at its subtree's components again
 };
 
 }  // namespace quendra

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 
 namespace quendra {
 
@@ -49,6 +50,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    World::Get().MarkTree(gameObject());
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -60,6 +62,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = parent;
+    World::Get().MarkTree(gameObject());
     if (parent_) {
         parent_->children_.push_back(this);
         gameObject()->keepOnLoad_ = false;

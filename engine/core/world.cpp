@@ -2,6 +2,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/game_object.h"
 #include "engine/core/hand_off.h"
@@ -38,6 +40,11 @@ void World::Shutdown() {
             if (GameObject* go = root.Get()) w.ReallyDestroy(go);
     }
     w.objects_.clear();
+    for (auto& list : w.hookLists_) list.clear();
+    w.toStart_.clear();
+    w.dirtyComponents_.clear();
+    w.dirtyTrees_.clear();
+    w.needsCompact_ = false;
     w.destroyQueue_.clear();
     w.delayed_.clear();
     w.endOfFrame_.clear();
@@ -49,6 +56,7 @@ void World::Shutdown() {
 GameObject* World::CreateGameObject(std::string name) {
     auto go = std::make_unique<GameObject>(std::move(name));
     GameObject* raw = go.get();
+    raw->order_ = ++nextOrder_;
     objects_.push_back(std::move(go));
     return raw;
 }
@@ -76,16 +84,181 @@ void World::ForEachLiveComponent(F&& f) {
     }
 }
 
+bool World::Eligible(const Component* c) {
+    // What a phase's snapshot used to take: live, enabled components of live, active objects.
+    const GameObject* go = c->gameObject_;
+    return go && !go->pendingDestroy_ && !c->pendingDestroy_ && c->enabled_ && go->activeInHierarchy();
+}
+
+void World::AddToFrame(Component* c) {
+    c->order_ = ++nextOrder_;
+    MarkComponent(c);
+}
+
+void World::MarkComponent(Component* c) {
+    ++changes_;
+    if (c->dirty_) return;
+    c->dirty_ = true;
+    dirtyComponents_.emplace_back(c);
+}
+
+void World::MarkTree(GameObject* go) {
+    ++changes_;
+    if (!go || go->treeDirty_) return;
+    go->treeDirty_ = true;
+    dirtyTrees_.emplace_back(go);
+}
+
+namespace {
+bool Before(uint64_t objectA, uint64_t componentA, uint64_t objectB, uint64_t componentB) {
+    return objectA != objectB ? objectA < objectB : componentA < componentB;
+}
+}  // namespace
+
+void World::Insert(HookList& list, Component* c) {
+    const uint64_t o = c->gameObject_->order_, k = c->order_;
+    auto it = list.end();
+    // Almost always a new object's component: it goes last.
+    if (!list.empty() && Before(o, k, list.back().objectOrder, list.back().componentOrder))
+        it = std::lower_bound(list.begin(), list.end(), 0, [&](const HookEntry& e, int) {
+            return Before(e.objectOrder, e.componentOrder, o, k);
+        });
+    list.insert(it, HookEntry{o, k, c});
+}
+
+void World::Erase(HookList& list, Component* c, bool inPhase) {
+    const uint64_t o = c->gameObject_->order_, k = c->order_;
+    auto it = std::lower_bound(list.begin(), list.end(), 0,
+                               [&](const HookEntry& e, int) { return Before(e.objectOrder, e.componentOrder, o, k); });
+    if (it == list.end() || it->c != c) it = std::find_if(list.begin(), list.end(), [c](auto& e) { return e.c == c; });
+    if (it == list.end()) return;
+    if (inPhase)
+        it->c = nullptr;
+    else
+        list.erase(it);
+}
+
+void World::ForgetComponent(Component* c) {
+    if (!c->listed_ && !c->startListed_) return;
+    const bool inPhase = stepping_ > 0;
+    if (c->listed_)
+        for (int b = 0; b < kFrameHookCount; ++b)
+            if (c->hooks_ & (1u << b)) Erase(hookLists_[b], c, inPhase);
+    if (c->startListed_) Erase(toStart_, c, inPhase);
+    c->listed_ = c->startListed_ = false;
+    if (inPhase) needsCompact_ = true;
+}
+
+void World::Evaluate(Component* c) {
+    const bool want = Eligible(c);
+    if (want != c->listed_) {
+        for (int b = 0; b < kFrameHookCount; ++b)
+            if (c->hooks_ & (1u << b)) want ? Insert(hookLists_[b], c) : Erase(hookLists_[b], c, false);
+        c->listed_ = want;
+    }
+    const bool wantStart = want && !c->started_;
+    if (wantStart != c->startListed_) {
+        wantStart ? Insert(toStart_, c) : Erase(toStart_, c, false);
+        c->startListed_ = wantStart;
+    }
+}
+
+void World::EvaluateTree(GameObject* go) {
+    for (auto& c : go->components_) Evaluate(c.get());
+    for (Transform* child : go->transform()->children()) EvaluateTree(child->gameObject());
+}
+
+void World::Reconcile() {
+    if (stepping_ > 0) return;  // never while a list is walked; the next phase catches up
+    if (needsCompact_) Compact();
+    while (!dirtyTrees_.empty() || !dirtyComponents_.empty()) {
+        auto trees = std::move(dirtyTrees_);
+        dirtyTrees_.clear();
+        for (auto& ref : trees)
+            if (GameObject* go = ref.Get()) {
+                go->treeDirty_ = false;
+                EvaluateTree(go);
+            }
+        auto comps = std::move(dirtyComponents_);
+        dirtyComponents_.clear();
+        for (auto& ref : comps)
+            if (Component* c = ref.Get()) {
+                c->dirty_ = false;
+                Evaluate(c);
+            }
+    }
+#ifndef NDEBUG
+    CheckLists();
+#endif
+}
+
+void World::Compact() {
+    auto gone = [](const HookEntry& e) { return e.c == nullptr; };
+    for (auto& list : hookLists_) std::erase_if(list, gone);
+    std::erase_if(toStart_, gone);
+    needsCompact_ = false;
+}
+
+void World::CheckLists() {
+    // Debug builds: the lists must be exactly what a full walk in frame order finds.
+    HookList expected[kFrameHookCount + 1];
+    for (auto& o : objects_)
+        for (auto& c : o->components_) {
+            if (!Eligible(c.get())) continue;
+            for (int b = 0; b < kFrameHookCount; ++b)
+                if (c->hooks_ & (1u << b)) expected[b].push_back({0, 0, c.get()});
+            if (!c->started_) expected[kFrameHookCount].push_back({0, 0, c.get()});
+        }
+    auto same = [](const HookList& want, const HookList& have) {
+        size_t j = 0;
+        for (auto& e : have) {
+            if (!e.c) continue;
+            if (j >= want.size() || want[j].c != e.c) return false;
+            ++j;
+        }
+        return j == want.size();
+    };
+    bool ok = same(expected[kFrameHookCount], toStart_);
+    for (int b = 0; b < kFrameHookCount; ++b) ok = ok && same(expected[b], hookLists_[b]);
+    if (!ok) {
+        std::fprintf(stderr, "World: the frame lists differ from the objects' state\n");
+        std::abort();
+    }
+}
+
+template <class F>
+void World::Step(HookList& list, F&& f) {
+    ++stepping_;
+    // Entries are only nulled while stepping, so indices stay put; entries added wait for the next phase.
+    // Until something changes, every listed component is still live, active and enabled, as it
+    // was when the phase began: the full check is needed only after a change.
+    const uint64_t seen = changes_;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i].c;
+        if (!c) continue;
+        if (changes_ != seen && (c->pendingDestroy() || !c->isActiveAndEnabled())) continue;
+        f(c);
+    }
+    --stepping_;
+}
+
 void World::RunStarts() {
     // Components that become ready during a Start also start in this phase.
     for (int guard = 0; guard < 64; ++guard) {
         bool any = false;
-        ForEachLiveComponent([&](Component* c) {
+        Reconcile();
+        Step(toStart_, [&](Component* c) {
             if (c->started_ || !c->awoken_) return;
             c->started_ = true;
             any = true;
             c->Start();
         });
+        if (stepping_ == 0)
+            std::erase_if(toStart_, [](const HookEntry& e) {
+                if (e.c && !e.c->started_) return false;
+                if (e.c) e.c->startListed_ = false;
+                return true;
+            });
         if (!any) break;
     }
 }
@@ -95,26 +268,30 @@ void World::RunFixedSteps(double scaledDt) {
     const double step = Time::fixedDeltaTime();
     while (fixedAccumulator_ >= step - 1e-9) {
         fixedAccumulator_ -= step;
-        ForEachLiveComponent([](Component* c) {
+        Reconcile();
+        Step(hookLists_[0], [](Component* c) {
             if (c->started_) c->FixedUpdate();
         });
     }
 }
 
 void World::RunUpdates() {
-    ForEachLiveComponent([](Component* c) {
+    Reconcile();
+    Step(hookLists_[1], [](Component* c) {
         if (c->started_) c->Update();
     });
 }
 
 void World::RunLateUpdates() {
-    ForEachLiveComponent([](Component* c) {
+    Reconcile();
+    Step(hookLists_[2], [](Component* c) {
         if (c->started_) c->LateUpdate();
     });
 }
 
 void World::RunGUI() {
-    ForEachLiveComponent([](Component* c) {
+    Reconcile();
+    Step(hookLists_[3], [](Component* c) {
         if (c->started_) c->OnGUI();
     });
 }
@@ -161,6 +338,7 @@ void World::Destroy(Object* object, double delaySeconds) {
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         if (go->pendingDestroy_) return;
         go->pendingDestroy_ = true;
+        MarkTree(go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
             Log::Error("Destroying the transform component is not allowed");
@@ -168,6 +346,7 @@ void World::Destroy(Object* object, double delaySeconds) {
         }
         if (c->pendingDestroy_) return;
         c->pendingDestroy_ = true;
+        MarkComponent(c);
     }
     destroyQueue_.emplace_back(object);
     if (!inFrame_) ApplyDestroys();
@@ -227,6 +406,7 @@ void World::ReallyDestroy(Component* c) {
 void World::ReallyDestroy(GameObject* go) {
     Ref<GameObject> self(go);
     go->pendingDestroy_ = true;
+    MarkTree(go);
     // Children first, so a parent's OnDestroy sees its children gone like the engine's users expect.
     auto children = go->transform()->children();
     for (Transform* child : children)
@@ -245,6 +425,7 @@ void World::ReallyDestroy(GameObject* go) {
         Component* c = ref.Get();
         if (!c) continue;
         c->pendingDestroy_ = true;
+        MarkComponent(c);
         if (c->awoken_) c->OnDestroy();
         routines_.StopAll(c);
     }

@@ -47,6 +47,14 @@ public:
     void SendApplicationPause(bool paused);
     void SetMaximumDeltaTime(double seconds) { maxDelta_ = seconds; }
 
+    // Bookkeeping of the frame lists, called by objects and components as their state changes:
+    // each phase steps only the components listed for its hook, and the lists are brought up to
+    // date at the start of a phase, so a change made during a phase shows from the next one.
+    void AddToFrame(Component* c);
+    void MarkComponent(Component* c);
+    void MarkTree(GameObject* go);
+    void ForgetComponent(Component* c);
+
 private:
     friend class GameObject;
     void RunStarts();
@@ -60,6 +68,23 @@ private:
     template <class F>
     void ForEachLiveComponent(F&& f);
 
+    struct HookEntry {
+        uint64_t objectOrder;
+        uint64_t componentOrder;
+        Component* c;  // null once destroyed during a phase; dropped after it
+    };
+    using HookList = std::vector<HookEntry>;
+    static bool Eligible(const Component* c);
+    void Reconcile();
+    void Evaluate(Component* c);
+    void EvaluateTree(GameObject* go);
+    static void Insert(HookList& list, Component* c);
+    static void Erase(HookList& list, Component* c, bool inPhase);
+    template <class F>
+    void Step(HookList& list, F&& f);
+    void Compact();
+    void CheckLists();
+
     std::vector<std::unique_ptr<GameObject>> objects_;
     RoutineScheduler routines_;
     std::vector<Ref<Object>> destroyQueue_;
@@ -72,6 +97,15 @@ private:
     double fixedAccumulator_ = 0;
     double maxDelta_ = 1.0 / 3.0;
     bool inFrame_ = false;
+
+    HookList hookLists_[4];  // FixedUpdate, Update, LateUpdate, OnGUI (FrameHook bit order)
+    HookList toStart_;       // listed components that have not started
+    std::vector<Ref<Component>> dirtyComponents_;
+    std::vector<Ref<GameObject>> dirtyTrees_;
+    uint64_t nextOrder_ = 0;
+    uint64_t changes_ = 0;  // every mark: a listed component may no longer be live, active and enabled
+    int stepping_ = 0;  // a phase is walking a list: entries are nulled, not erased
+    bool needsCompact_ = false;
 };
 
 }  // namespace quendra

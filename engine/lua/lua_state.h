@@ -56,6 +56,7 @@ public:
     void SetGlobal(std::string_view name, const LuaValue& value);
 
     std::shared_ptr<lua_detail::StateHandle> Handle() const { return handle_; }
+    const std::shared_ptr<lua_detail::StateHandle>& HandleRef() const { return handle_; }
 
 private:
     LuaResult Run(std::string_view bytes, const std::string& chunkName);

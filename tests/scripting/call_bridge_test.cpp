@@ -1,0 +1,139 @@
+// The call bridge resolves module.func afresh on every call, whatever the scripts did to their tables.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/lua/binding.h"
+#include "framework/facade.h"
+#include "framework/framework_components.h"
+#include "scripting/call_bridge.h"
+#include "scripting/lua_manager.h"
+#include "scripting/scripting_setup.h"
+#include "support/engine_fixture.h"
+
+namespace quendra {
+namespace {
+
+class CallBridgeTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterFrameworkComponents();
+        RegisterScriptingComponents();
+        AppFacade::Reset();
+        GameObject::Create("GameManager");
+        mgr = Open();
+        LuaManager::isStart = true;
+    }
+    void TearDown() override {
+        AppFacade::Reset();
+        LuaManager::isStart = false;
+        EngineTest::TearDown();
+    }
+    static LuaManager* Open() {
+        auto* m = AppFacade::Instance().AddManager<LuaManager>("LuaScriptMgr");
+        EXPECT_TRUE(m->lua()->DoString("Game = {} function Game.Add(a, b) return a + b end"));
+        return m;
+    }
+    void Run(const std::string& code) { ASSERT_TRUE(mgr->lua()->DoString(code)) << code; }
+    // Both forms of the call, which must agree: nullopt when missing, else the first result.
+    static std::optional<double> Both(const std::string& module, const std::string& func) {
+        auto boxed = Util::CallMethod(module, func, 1.5, 2.5);
+        LuaValue buf[1];
+        auto into = Util::CallMethodInto(buf, module, func, 1.5, 2.5);
+        EXPECT_EQ(boxed.has_value(), into.has_value()) << module << "." << func;
+        if (!boxed || !into) return std::nullopt;
+        EXPECT_EQ(static_cast<int>(boxed->size()), *into);
+        if (boxed->empty()) return std::nan("");
+        EXPECT_EQ((*boxed)[0].ToNumber(), buf[0].ToNumber());
+        return buf[0].ToNumber();
+    }
+    LuaManager* mgr = nullptr;
+};
+
+TEST_F(CallBridgeTest, EveryCallSeesTheScriptsCurrentTables) {
+    struct Case {
+        const char* name;
+        const char* script;  // run after a first call, so a cached resolution would be stale
+        const char* module;
+        const char* func;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"unchanged", "", "Game", "Add", 4.0},
+        {"function reassigned", "Game.Add = function(a, b) return a * b end", "Game", "Add", 3.75},
+        {"table replaced", "Game = {Add = function(a, b) return a - b end}", "Game", "Add", -1.0},
+        {"function removed", "Game.Add = nil", "Game", "Add", std::nullopt},
+        {"module removed", "Game = nil", "Game", "Add", std::nullopt},
+        {"module not a table", "Game = 5", "Game", "Add", std::nullopt},
+        {"field not callable", "Game.Add = 7", "Game", "Add", std::nullopt},
+        {"inherited through __index", "Game = setmetatable({}, {__index = {Add = function() return 9 end}})", "Game",
+         "Add", 9.0},
+        {"callable table", "Game.Add = setmetatable({}, {__call = function(self, a, b) return a + b + 1 end})", "Game",
+         "Add", 5.0},
+        {"global through __index", "setmetatable(_G, {__index = {Other = Game}})", "Other", "Add", 4.0},
+        {"dotted module", "Game.Sub = {Add = function() return 11 end}", "Game.Sub", "Add", 11.0},
+        {"empty module", "", "", "Add", std::nullopt},
+        {"empty function", "", "Game", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("Game = {} function Game.Add(a, b) return a + b end setmetatable(_G, nil)");
+        ASSERT_EQ(Both("Game", "Add"), 4.0);
+        (void)Both(c.module, c.func);  // warms whatever the bridge keeps for these names
+        Run(c.script);
+        LogCapture log;
+        EXPECT_EQ(Both(c.module, c.func), c.expected);
+        if (!c.expected) {
+            EXPECT_TRUE(log.ContainsPart("Lua function not found: " + std::string(c.module) + "." + c.func));
+        }
+    }
+}
+
+TEST_F(CallBridgeTest, ErrorsAndResultsKeepTheirShape) {
+    Run("function Game.Fail() error('boom') end function Game.Three() return 1, 'two', true end");
+    {
+        LogCapture log;
+        auto r = Util::CallMethod("Game", "Fail");
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->empty());
+        EXPECT_TRUE(log.ContainsPart("boom"));
+        EXPECT_TRUE(log.ContainsPart("stack traceback"));
+    }
+    LuaValue two[2];
+    EXPECT_EQ(Util::CallMethodInto(two, "Game", "Three"), 3);  // every result counted, two kept
+    EXPECT_EQ(two[1].ToString(), "two");
+    Run("function Game.Echo(s, n, b) return s .. n, b end");
+    LuaValue echo[2];
+    const std::string text = "x";
+    EXPECT_EQ(Util::CallMethodInto(echo, "Game", "Echo", text, 3, false), 2);
+    EXPECT_EQ(echo[0].ToString(), "x3");
+    EXPECT_FALSE(echo[1].ToBoolean());
+    EXPECT_EQ(mgr->lua()->GetTop(), 0);
+}
+
+TEST_F(CallBridgeTest, FollowsTheManagerAndItsState) {
+    LuaManager::isStart = false;
+    EXPECT_EQ(Util::CallMethod("Game", "Add", 1, 2)->size(), 0u);  // before start: empty, nothing called
+    LuaManager::isStart = true;
+    ASSERT_EQ(Both("Game", "Add"), 4.0);
+    AppFacade::Instance().RemoveManager("LuaScriptMgr");
+    EXPECT_EQ(Both("Game", "Add"), std::nullopt);
+    Frames(1);
+    mgr = Open();  // a new state: names interned in the old one must not be used
+    Run("Game.Add = function() return 42 end");
+    EXPECT_EQ(Both("Game", "Add"), 42.0);
+    mgr->Close();
+    EXPECT_EQ(Both("Game", "Add"), std::nullopt);
+}
+
+TEST_F(CallBridgeTest, AScriptMayCloseItsStateInsideACall) {
+    Run("function Game.Close() Quendra.LuaHelper.GetLuaManager():Close() return 1 end");
+    auto r = Util::CallMethod("Game", "Close");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Both("Game", "Add"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quendra
