@@ -83,7 +83,12 @@ end
 function Game.OnInitOK()
     log("Game.OnInitOK ran with content version " .. Game.contentVersion)
     MainScreen()
-    Home.Build()
+    -- A home area that fails to build is reported; the rest of the demo still runs.
+    local built, err = pcall(Home.Build)
+    if not built then
+        log("the home area failed: " .. tostring(err))
+        Home.done = true
+    end
     log("opening the Bag panel")
     Quendra.LuaHelper.GetPanelManager():CreatePanel("Bag", function(go)
         log("the panel manager opened " .. go.name)
