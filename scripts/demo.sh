@@ -3,11 +3,15 @@
 # version 1 (the package) and version 2 (an update tree), starts quendra-devserver on loopback and
 # boots the demo game on a fresh data folder: start-up sequence, extraction, the update (a quick
 # pack, or file by file with --full), the Lua start, the main scene, until "Game"."OnInitOK", which
-# opens the demo's Bag panel through the panel manager; then the game servers' replies and an SDK
-# login: the host's "LoginBack" (sent with --message) verified by the development login server,
-# reaching "SDKInterface"."OnLoginSuccess".
+# builds the home area (two buildings the script taps through injected pointer input, each tap
+# reported back to it, and a unit that walks, one MoveTo per cell, along the path FindPathMsg finds
+# to a cell FindRange lists) and opens the demo's Bag panel through the panel manager; then the
+# game servers' replies and an SDK login: the host's "LoginBack" (sent with --message) verified by
+# the development login server, reaching "SDKInterface"."OnLoginSuccess".
 # The first run writes build/demo/loading.png (the loading screen during the update) and
-# build/demo/main.png (the last frame, after "OnInitOK"), drawn off-screen at 1280x720.
+# build/demo/main.png (its last frame, after "OnInitOK": the main screen, the home area with the
+# unit on its end cell, the Bag panel); the second run's last frame is build/demo/home.png. All are
+# drawn off-screen at 1280x720.
 # A second run on the same data folder finds the content current.
 #   scripts/demo.sh [--full]
 # Exit status: 0 when both runs did what they are for; 1 with the reason on standard error otherwise.
@@ -103,6 +107,26 @@ run() {  # <name> [player options]
               "demo: the panel manager opened BagPanel" "StartCreatePanel------>>>>Bag" "demo: BagPanel.Start"; do
     grep -qF "$line" "$out/$1.log" || fail "the $1 run did not open the Bag panel (no \"$line\"); see $out/$1.log"
   done
+  grep -qF "demo: the home area is built: 2 buildings and a unit" "$out/$1.log" ||
+    fail "the $1 run did not build the home area; see $out/$1.log"
+  for line in Cottage Tower; do
+    grep -qF "demo: the home reported a tap on $line" "$out/$1.log" ||
+      fail "the $1 run's tap on the home's $line was not reported to the script; see $out/$1.log"
+  done
+  # The walk's announced path and its end must agree: as many MoveTo steps as cells walked, ending
+  # on the path's last cell.
+  local walk end steps cell
+  walk=$(grep -oE "demo: the unit walks [0-9]+ cells along the path( \([0-9]+,[0-9]+\))+" "$out/$1.log" | tail -n 1)
+  [ -n "$walk" ] || fail "the $1 run's unit found no path to walk; see $out/$1.log"
+  steps=$(echo "$walk" | sed -E 's/.* walks ([0-9]+) cells.*/\1/')
+  cell=$(echo "$walk" | grep -oE "\([0-9]+,[0-9]+\)$")
+  [ "$steps" -gt 0 ] || fail "the $1 run's unit had no cell to walk to: $walk"
+  end="demo: the unit's walk ended at cell $cell after $steps MoveTo steps"
+  grep -qF "$end" "$out/$1.log" ||
+    fail "the $1 run's unit did not finish its walk along the path (no \"$end\"); see $out/$1.log"
+  if grep -q "template refers to a missing" "$out/$1.log"; then
+    fail "the $1 run's content refers to a missing asset: $(grep -m 1 "template refers to a missing" "$out/$1.log")"
+  fi
   grep -q "host call SDKHelper.OpenLoginUI()" "$out/$1.log" || fail "the $1 run did not open the SDK login; see $out/$1.log"
   grep -q "palloMult 登陆服返回 result = 0" "$out/$1.log" ||
     fail "the $1 run's SDK login was not verified by the login server; see $out/$1.log"
@@ -134,10 +158,11 @@ esac
 grep -q "demo: Game.OnInitOK ran with content version 2" "$out/first.log" ||
   fail "the first run did not run content version 2; see $out/first.log"
 echo "demo: second run on the same data folder"
-run second
+run second --size 1280x720 --screenshot-at-end "$out/home.png"
+[ -s "$out/home.png" ] || fail "the second run wrote no $out/home.png"
 case "$summary" in
   *"no (content current)"*) ;;
   *) fail "the second run did not find the content current: $summary" ;;
 esac
-echo "demo: passed: the update was applied, the game scripts started, opened the Bag panel, talked to the game servers and had an SDK login verified, and a second run found the content current"
-echo "demo: logs in $out/first.log and $out/second.log; pictures in $out/loading.png and $out/main.png"
+echo "demo: passed: the update was applied, the game scripts started, built the home area (both taps reported, the unit's walk ended on its path's last cell), opened the Bag panel, talked to the game servers and had an SDK login verified, and a second run found the content current"
+echo "demo: logs in $out/first.log and $out/second.log; pictures in $out/loading.png, $out/main.png and $out/home.png"

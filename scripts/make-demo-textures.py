@@ -7,7 +7,12 @@ content/demo/builtin/FristLoad/Textures/; run again only to change them):
   loading_bg.png       the loading background: a dusk sky over hills
   white.png            a plain white texture
 
-usage: scripts/make-demo-textures.py [OUT_FOLDER]
+and the home area's atlas page (checked in as content/demo/assets/home/home_page.png):
+
+  home_page.png        ground tiles, two buildings and a walking unit at the rectangles
+                       home.atlas.json names
+
+usage: scripts/make-demo-textures.py [OUT_FOLDER]  (OUT_FOLDER takes every file)
 Exit status: 0 the files were written; 2 bad usage.
 """
 import math
@@ -99,6 +104,87 @@ def atlas(x, y):
     return (0, 0, 0, 0)
 
 
+def ellipse(px, py, cx, cy, rx, ry):
+    return ((px - cx) / rx) ** 2 + ((py - cy) / ry) ** 2 <= 1
+
+
+def triangle(px, py, a, b, c):
+    def side(p, q):
+        return (q[0] - p[0]) * (py - p[1]) - (q[1] - p[1]) * (px - p[0])
+    s1, s2, s3 = side(a, b), side(b, c), side(c, a)
+    return (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0)
+
+
+def home(x, y):
+    px, py = x + 0.5, y + 0.5
+
+    def tile(top, edge):
+        def paint(lx, ly, w, h):
+            d = abs(lx + 0.5 - w / 2) / (w / 2) + abs(ly + 0.5 - h / 2) / (h / 2)
+            if d > 1:
+                return (0, 0, 0, 0)
+            c = mix(top, edge, max(0.0, (d - 0.85) / 0.15))
+            return c + (min(1.0, (1 - d) * 40),)
+        return paint
+
+    def shadow(lx, ly, cx, cy, rx, ry):
+        return ellipse(lx, ly, cx, cy, rx, ry)
+
+    def cottage(lx, ly, w, h):
+        lx, ly = lx + 0.5, ly + 0.5
+        if triangle(lx, ly, (75, 8), (6, 78), (144, 78)):
+            return ((0.55, 0.14, 0.10) if ly > 70 or lx < 14 or lx > 136 else mix((0.86, 0.26, 0.18), (0.70, 0.18, 0.12), lx / w)) + (1.0,)
+        if 22 <= lx < 128 and 76 <= ly < 152:
+            if 62 <= lx < 88 and 110 <= ly < 152:
+                return (0.42, 0.26, 0.14, 1.0)
+            if (34 <= lx < 54 or 96 <= lx < 116) and 92 <= ly < 112:
+                return (0.55, 0.78, 0.95, 1.0) if not (abs(lx - 44) < 1 or abs(lx - 106) < 1 or abs(ly - 102) < 1) else (0.3, 0.2, 0.15, 1.0)
+            return ((0.95, 0.88, 0.72) if lx < 75 else (0.82, 0.74, 0.60)) + (1.0,)
+        if shadow(lx, ly, 75, 150, 72, 16):
+            return (0.05, 0.08, 0.04, 0.45)
+        return (0, 0, 0, 0)
+
+    def tower(lx, ly, w, h):
+        lx, ly = lx + 0.5, ly + 0.5
+        if triangle(lx, ly, (70, 4), (22, 66), (118, 66)):
+            return mix((0.35, 0.55, 0.95), (0.18, 0.30, 0.65), lx / w) + (1.0,)
+        if 34 <= lx < 106 and 62 <= ly < 172:
+            if 58 <= lx < 82 and 132 <= ly < 172:
+                return (0.30, 0.20, 0.12, 1.0)
+            if 60 <= lx < 80 and 84 <= ly < 110:
+                return (1.0, 0.85, 0.45, 1.0)
+            band = 0.04 if int(ly / 12) % 2 else 0.0
+            return ((0.72 - band, 0.72 - band, 0.76 - band) if lx < 70 else (0.58 - band, 0.58 - band, 0.63 - band)) + (1.0,)
+        if shadow(lx, ly, 70, 170, 62, 15):
+            return (0.05, 0.08, 0.04, 0.45)
+        return (0, 0, 0, 0)
+
+    def unit(lx, ly, w, h):
+        lx, ly = lx + 0.5, ly + 0.5
+        if ellipse(lx, ly, 24, 18, 11, 11):
+            return ((0.35, 0.20, 0.10) if ly < 13 else (1.0, 0.82, 0.66)) + (1.0,)
+        if 13 <= lx < 35 and 29 <= ly < 54:
+            return ((0.20, 0.62, 0.30) if lx < 24 else (0.15, 0.50, 0.25)) + (1.0,)
+        if (15 <= lx < 22 or 26 <= lx < 33) and 54 <= ly < 66:
+            return (0.25, 0.20, 0.35, 1.0)
+        if ellipse(lx, ly, 24, 66, 16, 5):
+            return (0.05, 0.08, 0.04, 0.5)
+        return (0, 0, 0, 0)
+
+    sprites = [
+        (0, 0, 172, 100, tile((0.45, 0.72, 0.32), (0.30, 0.52, 0.22))),
+        (0, 104, 172, 100, tile((0.40, 0.66, 0.29), (0.30, 0.52, 0.22))),
+        (180, 0, 172, 100, tile((0.90, 0.80, 0.55), (0.70, 0.60, 0.38))),
+        (180, 104, 150, 170, cottage),
+        (360, 0, 140, 190, tower),
+        (0, 210, 48, 72, unit),
+    ]
+    for sx, sy, w, h, paint in sprites:
+        if sx <= x < sx + w and sy <= y < sy + h:
+            return paint(x - sx, y - sy, w, h)
+    return (0, 0, 0, 0)
+
+
 def background(width, height):
     def paint(x, y):
         u, v = x / (width - 1), y / (height - 1)
@@ -132,7 +218,10 @@ def main(argv):
         return 2
     here = os.path.dirname(os.path.abspath(__file__))
     out = argv[1] if len(argv) > 1 else os.path.join(here, "..", "content", "demo", "builtin", "FristLoad", "Textures")
+    home_out = argv[1] if len(argv) > 1 else os.path.join(here, "..", "content", "demo", "assets", "home")
     os.makedirs(out, exist_ok=True)
+    os.makedirs(home_out, exist_ok=True)
+    png(os.path.join(home_out, "home_page.png"), 512, 288, home)
     png(os.path.join(out, "fristload_atlas.png"), 256, 256, atlas)
     png(os.path.join(out, "loading_bg.png"), 640, 360, background(640, 360))
     png(os.path.join(out, "white.png"), 4, 4, lambda x, y: (1, 1, 1, 1))

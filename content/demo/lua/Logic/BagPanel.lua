@@ -8,6 +8,9 @@ end
 
 function BagPanel.Awake(go)
     log("BagPanel.Awake with " .. go.name)
+    -- The panel manager opens it at the centre; the demo keeps it in the lower right, beside the
+    -- home area.
+    go.transform.localPosition = Engine.Vector3.New(330, -150, 0)
     local behaviour = go:GetComponent("LuaBehaviour")
     local close = go.transform:Find("CloseButton").gameObject
     behaviour:AddClick(close, BagPanel.OnClose)

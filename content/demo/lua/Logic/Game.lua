@@ -1,5 +1,5 @@
 -- The demo game: once the loading screen's closing animation ends the shell calls Game.OnInitOK.
--- It then opens its bag panel and talks to the game servers: a TCP connect, one message and its
+-- It then builds its home area (Logic/Home), opens its bag panel and talks to the game servers: a TCP connect, one message and its
 -- reply, one HTTP request through ZURidozi.act and its reply; it opens the SDK login and waits for
 -- the host's answer, which the login server verifies; then it quits.
 Game = {}
@@ -7,6 +7,7 @@ Game = {}
 require "Logic.SDKInterface"
 require "Logic.StepGuidCtrl"
 require "Logic.BagPanel"
+require "Logic.Home"
 
 Game.contentVersion = "1"
 Game.HELLO = 1001       -- sent over the socket
@@ -24,9 +25,12 @@ function Game.Quit(reason)
     log(reason)
     Quendra.SocketManager.Stop()
     coroutine.start(function()
-        -- The bag panel is two frames in the making; let it start before leaving.
+        -- The bag panel is two frames in the making and the home area's walk takes a few game
+        -- seconds; let both end before leaving, so the last frame shows them.
         local deadline = Engine.Time.realtimeSinceStartup + 5
-        while not Game.bagStarted and Engine.Time.realtimeSinceStartup < deadline do coroutine.step(1) end
+        while not (Game.bagStarted and Home.done) and Engine.Time.realtimeSinceStartup < deadline do
+            coroutine.step(1)
+        end
         coroutine.step(2)
         Engine.Application.Quit()
     end)
@@ -42,8 +46,9 @@ function Game.LoginDone()
     Game.MaybeQuit()
 end
 
--- The demo's main screen: a panel over the loading screen, under the interface camera, with a
--- line per step of the conversation with the game servers.
+-- The demo's main screen: a band at the top, over the loading screen, under the interface camera,
+-- with a line per step of the conversation with the game servers. The home area takes the lower
+-- left of the screen, the bag panel the lower right.
 local function MainScreen()
     local camera = Engine.UICamera.FindGuiCamera()
     if camera == nil then return end
@@ -54,11 +59,11 @@ local function MainScreen()
         go.transform.localPosition = Engine.Vector3.New(0, y or 0, 0)
         return go
     end
-    local root = child(camera.transform, "MainScreen")
+    local root = child(camera.transform, "MainScreen", 200)
     root:AddComponent("UIPanel").depth = 100
-    local shade = child(root.transform, "Shade", -10):AddComponent("UITexture")
+    local shade = child(root.transform, "Shade", 0):AddComponent("UITexture")
     shade.mainTexture = "FristLoad/Textures/white"
-    shade.width, shade.height, shade.depth = 760, 300, 0
+    shade.width, shade.height, shade.depth = 900, 200, 0
     shade.color = Engine.Color.New(0.05, 0.04, 0.1, 0.72)
     local function label(name, y, size, text, color)
         local l = child(root.transform, name, y):AddComponent("UILabel")
@@ -69,15 +74,21 @@ local function MainScreen()
         if color then l.color = color end
         return l
     end
-    label("Title", 100, 40, "Quendra 演示 · 主界面", Engine.Color.New(1, 0.88, 0.55, 1))
-    label("Version", 40, 24, "内容版本 " .. Game.contentVersion .. "，脚本已启动")
-    Game.tcpLine = label("Tcp", -20, 22, "TCP 游戏服务器：连接中……")
-    Game.httpLine = label("Http", -70, 22, "HTTP 游戏服务器：等待中……")
+    label("Title", 65, 36, "Quendra 演示 · 主界面", Engine.Color.New(1, 0.88, 0.55, 1))
+    label("Version", 15, 22, "内容版本 " .. Game.contentVersion .. "，脚本已启动")
+    Game.tcpLine = label("Tcp", -30, 20, "TCP 游戏服务器：连接中……")
+    Game.httpLine = label("Http", -70, 20, "HTTP 游戏服务器：等待中……")
 end
 
 function Game.OnInitOK()
     log("Game.OnInitOK ran with content version " .. Game.contentVersion)
     MainScreen()
+    -- A home area that fails to build is reported; the rest of the demo still runs.
+    local built, err = pcall(Home.Build)
+    if not built then
+        log("the home area failed: " .. tostring(err))
+        Home.done = true
+    end
     log("opening the Bag panel")
     Quendra.LuaHelper.GetPanelManager():CreatePanel("Bag", function(go)
         log("the panel manager opened " .. go.name)
