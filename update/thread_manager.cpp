@@ -226,7 +226,8 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
             }
         }
         if (ok) {
-            if (auto committed = job->file.Commit(); !committed) {
+            // Durable in one batch: the update syncs before it writes the list that vouches for them.
+            if (auto committed = job->file.Commit(AtomicFileWriter::Durability::Deferred); !committed) {
                 ok = false;
                 error = committed.error;
             }

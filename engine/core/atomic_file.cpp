@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -57,9 +58,10 @@ FileWriteResult AtomicFileWriter::Write(std::string_view bytes) {
     return {};
 }
 
-FileWriteResult AtomicFileWriter::Commit() {
+FileWriteResult AtomicFileWriter::Commit(Durability durability) {
     if (fd_ < 0) return {"nothing is open to write " + path_};
-    if (::fsync(fd_) != 0) return Fail("cannot sync " + temp_, errno);
+    const bool sync = durability == Durability::Synced;
+    if (sync && ::fsync(fd_) != 0) return Fail("cannot sync " + temp_, errno);
     // Some file systems report a failed write only at close.
     const int closed = ::close(fd_);
     const int closeErr = errno;
@@ -73,6 +75,7 @@ FileWriteResult AtomicFileWriter::Commit() {
         ::unlink(temp_.c_str());
         return {Why("cannot replace " + path_, err)};
     }
+    if (!sync) return {};
     // Without this the rename itself may not survive a power cut.
     const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
     const std::string dir = parent.empty() ? "." : parent.string();
@@ -84,6 +87,30 @@ FileWriteResult AtomicFileWriter::Commit() {
         return {Why(path_ + " is replaced, but its folder cannot be synced", err)};
     }
     ::close(dfd);
+    return {};
+}
+
+namespace {
+FileWriteResult SyncOne(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return {Why("cannot open " + path + " to sync it", errno)};
+    const int synced = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (synced != 0) return {Why("cannot sync " + path, err)};
+    return {};
+}
+}  // namespace
+
+FileWriteResult SyncFiles(const std::vector<std::string>& paths) {
+    std::set<std::string> folders;
+    for (const auto& path : paths) {
+        if (auto r = SyncOne(path, O_RDONLY); !r) return r;
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        folders.insert(parent.empty() ? "." : parent.string());
+    }
+    for (const auto& folder : folders)
+        if (auto r = SyncOne(folder, O_RDONLY | O_DIRECTORY); !r) return r;
     return {};
 }
 
