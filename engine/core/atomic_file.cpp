@@ -6,7 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <set>
 #include <fstream>
 #include <sstream>
@@ -105,10 +109,27 @@ FileWriteResult SyncOne(const std::string& path, int flags) {
 FileWriteResult SyncFiles(const std::vector<std::string>& paths) {
     std::set<std::string> folders;
     for (const auto& path : paths) {
-        if (auto r = SyncOne(path, O_RDONLY); !r) return r;
         const std::filesystem::path parent = std::filesystem::path(path).parent_path();
         folders.insert(parent.empty() ? "." : parent.string());
     }
+    // Syncs in flight together share one journal commit; one after another, each waits for its own.
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    FileWriteResult failed;
+    auto work = [&] {
+        for (size_t i; (i = next++) < paths.size();) {
+            if (auto r = SyncOne(paths[i], O_RDONLY); !r) {
+                std::lock_guard lock(mutex);
+                if (failed.ok()) failed = r;
+            }
+        }
+    };
+    const size_t helpers = std::min<size_t>(7, paths.size() / 16);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    if (!failed) return failed;
     for (const auto& folder : folders)
         if (auto r = SyncOne(folder, O_RDONLY | O_DIRECTORY); !r) return r;
     return {};
