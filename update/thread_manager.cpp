@@ -151,7 +151,8 @@ void ThreadManager::DeliverReports() {
     for (auto& report : reports_->Take()) {
         if (stop_) return;
         OnSyncEvent(report.data);
-        report.work.reset();
+        // Delivered on the main thread: nothing is left to wake it for.
+        if (report.work) report.work->Release();
     }
 }
 
