@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/atomic_file.h"
 #include "support/engine_fixture.h"
