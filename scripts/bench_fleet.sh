@@ -129,7 +129,7 @@ grep -o '^data/small/[^|]*' "$out/tree/files.txt" | sed "s#^#url = http://127.0.
 for _ in $(seq "$players"); do cat "$out/curl-one.cfg"; done > "$out/curl.cfg"
 : > "$out/nginx/access.log"
 start=$(date +%s.%N)
-curl -s --parallel --parallel-max "$players" -K "$out/curl.cfg"
+curl -s --no-progress-meter --parallel --parallel-max "$players" -K "$out/curl.cfg"
 peer=$(awk -v a="$(date +%s.%N)" -v b="$start" 'BEGIN { print a - b }')
 peer_served=$(awk '{ s += $1 } END { print s + 0 }' "$out/nginx/access.log")
 awk -v n="$players" -v f="$files" -v w="$wall" -v s="$served" -v p="$peer" -v ps="$peer_served" 'BEGIN {
