@@ -42,7 +42,7 @@ void BM_Md5File2000(benchmark::State& state) {
         for (const auto& p : f.paths) benchmark::DoNotOptimize(quendra::Util::md5file(p));
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f.paths.size()));
 }
-BENCHMARK(BM_Md5File2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Md5File2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Md5sumCommand2000(benchmark::State& state) {
     auto& f = TheFiles();
@@ -51,7 +51,8 @@ void BM_Md5sumCommand2000(benchmark::State& state) {
         if (std::system(cmd.c_str()) != 0) state.SkipWithError("md5sum failed");
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f.paths.size()));
 }
-BENCHMARK(BM_Md5sumCommand2000)->Unit(benchmark::kMillisecond);
+// md5sum runs in a child process: only the wall clock sees its work.
+BENCHMARK(BM_Md5sumCommand2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

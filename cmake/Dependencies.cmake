@@ -14,6 +14,7 @@ find_package(benchmark REQUIRED)
 
 pkg_check_modules(LUAJIT REQUIRED IMPORTED_TARGET luajit)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # Pictures: SDL2's renderer (software off-screen, or a desktop window) and SDL2_ttf for glyphs.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

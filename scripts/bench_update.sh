@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# A --fast full update of 2,000 small files from quendra-devserver, against curl fetching the same
-# URLs one after another (one process, connection reuse), measured in one run; prints the ratio.
-# Exit status: 0 both runs completed and the ratio was printed; 1 a run failed (reason on standard error).
+# A --fast full update of 2,000 small files, its tree served once by Debian's nginx and once by
+# quendra-devserver (both on 127.0.0.1), each against curl fetching the same URLs one after another
+# from the same server (one process, connection reuse), measured in one run. The update's time runs
+# from its request for files.txt to the content start (the player's log), the rest of the boot aside.
+# Prints one line per server:
+#   full update of 2000 files from <server>: update <s> s, curl <s> s, throughput ratio <curl/update>
+# Exit status: 0 every run completed and its line was printed; 1 a run failed (reason on standard error).
 set -euo pipefail
 case "${1:-}" in
   -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
@@ -9,8 +13,10 @@ esac
 cd "$(dirname "$0")/.."
 bin=$(cd "${QUENDRA_BIN:-build/release/bin}" && pwd)
 out="$(pwd)/build/bench-update"
+nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+[ -x "$nginx_bin" ] || { echo "bench_update: nginx is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 rm -rf "$out"
-mkdir -p "$out/v1/data" "$out/v2/data/small" "$out/v1/Resources" "$out/v2/Resources"
+mkdir -p "$out/v1/data" "$out/v2/data/small" "$out/v1/Resources" "$out/v2/Resources" "$out/nginx"
 scripts/make-demo-assets.sh "$out/assets-src" >/dev/null
 for v in 1 2; do
   "$bin/quendra-pack" bundles "$out/assets-src" "$out/v$v" >/dev/null
@@ -18,28 +24,101 @@ for v in 1 2; do
   echo "$v" > "$out/v$v/version.txt"
 done
 for i in $(seq 2000); do head -c 512 /dev/urandom > "$out/v2/data/small/f$i.bin"; done
-cp -R content/demo/builtin "$out/builtin"
-"$bin/quendra-pack" package --data "$out/v1" --builtin "$out/builtin" --out "$out/game.apk" >/dev/null
 "$bin/quendra-pack" update --from "$out/v1" --to "$out/v2" --out "$out/tree" >/dev/null
-cat > "$out/devserver.json" <<JSON
+
+pids=()
+stop_all() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap stop_all EXIT
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+wait_http() {  # <url>: true once it answers
+  for _ in $(seq 100); do curl -s -o /dev/null "$1" && return 0; sleep 0.05; done
+  return 1
+}
+
+# nginx with its own configuration and files, in the foreground of its own process so it stops by PID.
+nginx_port=$(free_port)
+user_line=""
+[ "$(id -u)" -eq 0 ] && user_line="user $(id -un);"
+cat > "$out/nginx/nginx.conf" <<CONF
+$user_line
+worker_processes 1;
+daemon off;
+pid $out/nginx/nginx.pid;
+error_log $out/nginx/error.log;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  client_body_temp_path $out/nginx/body;
+  proxy_temp_path $out/nginx/proxy;
+  fastcgi_temp_path $out/nginx/fastcgi;
+  uwsgi_temp_path $out/nginx/uwsgi;
+  scgi_temp_path $out/nginx/scgi;
+  keepalive_requests 1000000;
+  server {
+    listen 127.0.0.1:$nginx_port;
+    location /update/ { alias $out/tree/; }
+  }
+}
+CONF
+"$nginx_bin" -e "$out/nginx/error.log" -p "$out/nginx" -c "$out/nginx/nginx.conf" &
+pids+=($!)
+wait_http "http://127.0.0.1:$nginx_port/update/files.txt" ||
+  { echo "bench_update: nginx did not start: $(cat "$out/nginx/error.log")" >&2; exit 1; }
+
+# quendra-devserver: the login and hot-update queries (both runs), the tree (its own run) and the
+# game servers the demo content talks to once it has started.
+http_port=$(free_port)
+tcp_port=$(free_port)
+start_devserver() {  # <name> [extra hotfix fields]: sets base
+  cat > "$out/devserver-$1.json" <<JSON
 {"port": 0, "login_server": {"web_urls": ["{base}"], "server": 1},
- "hotfix": {"tree": "update", "android_version": "1.0.0"}, "trees": {"update": "$out/tree"}}
+ "hotfix": {"tree": "update", "android_version": "1.0.0"${2:-}}, "trees": {"update": "$out/tree"},
+ "game_http": {"port": $http_port, "commands": {"2001": {"data": "pong"}}},
+ "game_tcp": {"port": $tcp_port, "replies": {"1001": [{"id": 1002, "body": "welcome"}]}}}
 JSON
-"$bin/quendra-devserver" --config "$out/devserver.json" > "$out/devserver.out" 2>/dev/null &
-server=$!
-trap 'kill $server 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -s "$out/devserver.out" ] && break; sleep 0.05; done
-base=$(head -n 1 "$out/devserver.out")
-sed "s#http://127.0.0.1:6060/#${base}#; s#http://127.0.0.1:6061/#${base}#" content/demo/host.json > "$out/host.json"
+  "$bin/quendra-devserver" --config "$out/devserver-$1.json" > "$out/devserver-$1.out" 2>"$out/devserver-$1.err" &
+  devserver=$!
+  pids+=($devserver)
+  for _ in $(seq 100); do grep -q "^game_tcp" "$out/devserver-$1.out" 2>/dev/null && break; sleep 0.05; done
+  grep -q "^game_tcp" "$out/devserver-$1.out" ||
+    { echo "bench_update: quendra-devserver did not start: $(cat "$out/devserver-$1.err")" >&2; exit 1; }
+  base=$(head -n 1 "$out/devserver-$1.out")
+}
 
-start=$(date +%s.%N)
-"$bin/quendra" run --app "$out/game.apk" --data "$out/data" --host "$out/host.json" --fast \
-  --quit-on-failure --log "$out/player.log" > "$out/player.out" 2>/dev/null
-shell=$(awk -v a="$(date +%s.%N)" -v b="$start" 'BEGIN { print a - b }')
-grep -o "full update: downloaded [0-9]* files" "$out/player.out" || { echo "the update did not run" >&2; exit 1; }
+cp -R content/demo/builtin "$out/builtin"
+cat > "$out/builtin/QuendraConfig.json" <<JSON
+{"firstUrlHost": "127.0.0.1",
+ "serverHosts": {"mainServerHost": "127.0.0.1", "mainServerPort": $http_port,
+                 "socketServerHost": "127.0.0.1", "socketServerPort": $tcp_port}}
+JSON
+"$bin/quendra-pack" package --data "$out/v1" --builtin "$out/builtin" --out "$out/game.apk" >/dev/null
 
-grep -o '^data/small/[^|]*' "$out/tree/files.txt" | sed "s#^#url = ${base}update/#" | sed 's#$#\noutput = /dev/null#' > "$out/curl.cfg"
-start=$(date +%s.%N)
-curl -s -K "$out/curl.cfg"
-peer=$(awk -v a="$(date +%s.%N)" -v b="$start" 'BEGIN { print a - b }')
-awk -v s="$shell" -v p="$peer" 'BEGIN { printf "full update of 2000 files: shell %.2f s (whole boot, incl. start-up and extraction), curl %.2f s, ratio %.2f\n", s, p, s / p }'
+stamp() { sed -n 's/^\[\([0-9-]* [0-9:.]*\)\].*/\1/p' | head -n 1 | { read -r d t; date -d "$d $t" +%s.%N; }; }
+
+run() {  # <server name> <update address>
+  local name=$1 url=$2 log="$out/player-$1.log"
+  rm -rf "$out/data-$name"
+  sed "s#http://127.0.0.1:6060/#${base}#; s#http://127.0.0.1:6061/#${base}#" content/demo/host.json > "$out/host-$name.json"
+  "$bin/quendra" run --app "$out/game.apk" --data "$out/data-$name" --host "$out/host-$name.json" --fast \
+    --timeout 120 --quit-on-failure --log "$log" > "$out/player-$name.out" 2>/dev/null ||
+    { echo "bench_update: the $name run failed; see $log" >&2; exit 1; }
+  grep -q "full update: downloaded 2001 files" "$out/player-$name.out" ||
+    { echo "bench_update: the $name run did not update 2001 files; see $log" >&2; exit 1; }
+  local t0 t1
+  t0=$(grep "LoadUpdate---->>>.*files.txt" "$log" | stamp)
+  t1=$(sed -n '/LoadUpdate---->>>.*files.txt/,$p' "$log" | grep "正在加载lua bundle" | stamp)
+  grep -o '^data/small/[^|]*' "$out/tree/files.txt" | sed "s#^#url = ${url}#" | sed 's#$#\noutput = /dev/null#' \
+    > "$out/curl-$name.cfg"
+  local start peer
+  start=$(date +%s.%N)
+  curl -s -K "$out/curl-$name.cfg"
+  peer=$(awk -v a="$(date +%s.%N)" -v b="$start" 'BEGIN { print a - b }')
+  awk -v s="$(awk -v a="$t1" -v b="$t0" 'BEGIN { print a - b }')" -v p="$peer" -v n="$name" \
+    'BEGIN { printf "full update of 2000 files from %s: update %.3f s, curl %.3f s, throughput ratio %.2f\n", n, s, p, p / s }'
+}
+
+start_devserver nginx ", \"android_url\": \"http://127.0.0.1:$nginx_port/update/\""
+run nginx "http://127.0.0.1:$nginx_port/update/"
+kill "$devserver"; wait "$devserver" 2>/dev/null || true
+start_devserver devserver
+run devserver "${base}update/"

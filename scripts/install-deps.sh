@@ -11,7 +11,7 @@ PACKAGES=(
   libasio-dev libcurl4-openssl-dev libzip-dev zipcmp zipmerge ziptool
   libssl-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcpp-httplib-dev
   libpng-dev libjpeg-dev zlib1g-dev pkg-config cmake ninja-build g++
-  libgtest-dev libgmock-dev libbenchmark-dev curl unzip openssl
+  libgtest-dev libgmock-dev libbenchmark-dev curl unzip openssl libdeflate-dev nginx
   clang lld libclang-rt-14-dev python3
   libsdl2-dev libsdl2-ttf-dev fonts-wqy-microhei xvfb xauth
 )

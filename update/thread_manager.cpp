@@ -151,7 +151,8 @@ void ThreadManager::DeliverReports() {
     for (auto& report : reports_->Take()) {
         if (stop_) return;
         OnSyncEvent(report.data);
-        report.work.reset();
+        // Delivered on the main thread: nothing is left to wake it for.
+        if (report.work) report.work->Release();
     }
 }
 
@@ -226,7 +227,8 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
             }
         }
         if (ok) {
-            if (auto committed = job->file.Commit(); !committed) {
+            // Durable in one batch: the update syncs before it writes the list that vouches for them.
+            if (auto committed = job->file.Commit(AtomicFileWriter::Durability::Deferred); !committed) {
                 ok = false;
                 error = committed.error;
             }

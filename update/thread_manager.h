@@ -2,6 +2,8 @@
 // whole-file download per "UpdateDownload" job (url, path and optionally the expected MD5), and
 // hands the events of every job to the main thread, where they go (at the start of a frame, in the
 // order they happened) to the single listener slot and out as notifications.
+// A finished file is renamed into place without a sync of its own: whoever relies on a batch
+// of them makes it durable at once (SyncFiles) first, as the full update does.
 #pragma once
 
 #include <atomic>

@@ -81,6 +81,14 @@ RoutineOf<std::optional<std::string>> FetchText(std::string address) {
     co_return req->text();
 }
 
+// The downloaded files are on disk before anything vouching for them (the version, the list) is.
+bool Synced(std::vector<std::string>& written) {
+    auto synced = SyncFiles(written);
+    written.clear();
+    if (!synced) Log::Error("update: " + synced.error);
+    return synced.ok();
+}
+
 // The quick pack: its archives downloaded, then unpacked.
 RoutineOf<Step> QuickUpdate(const Job& job) {
     const Ref<LoadingUI>& ui = job.ui;
@@ -171,6 +179,7 @@ RoutineOf<Step> FullUpdate(const Job& job) {
         std::string url, file, md5;
     };
     std::vector<Needed> canUpdates;
+    std::vector<std::string> written;  // downloaded, not yet synced
     auto needed = [&](const std::string& file, const std::string& md5) {
         if (std::error_code e; !fs::exists(file, e)) return true;
         auto digest = Util::TryMd5File(file);
@@ -230,6 +239,8 @@ RoutineOf<Step> FullUpdate(const Job& job) {
         const size_t count = canUpdates.size();
         for (size_t k = 0; k < count; ++k) {
             const Needed& need = canUpdates[k];
+            // Downloads land without a sync each; the version moves only once they are all on disk.
+            if (fs::path(need.file).filename() == "version.txt" && !Synced(written)) co_return Step::FailedAfterWrites;
             Log::Info(need.url);
             Notify("downloading>>" + need.url);
             job.gm->BeginDownload(need.url, need.file, need.md5);
@@ -244,6 +255,7 @@ RoutineOf<Step> FullUpdate(const Job& job) {
             }
             summary.downloadedFiles += 1;
             summary.downloadedBytes += static_cast<long long>(fs::file_size(need.file, ec));
+            written.push_back(need.file);
         }
         ShowInfo(ui, false);
         co_await EndOfFrame{};
@@ -254,6 +266,7 @@ RoutineOf<Step> FullUpdate(const Job& job) {
     // back with nothing to fetch, so the list is written whenever it differs, not only after
     // a download: stale digests would make a later update trust wrong content.
     if (installedText != published.normalised) {
+        if (!Synced(written)) co_return Step::FailedAfterWrites;
         if (auto written = WriteFileAtomically(installedPath, published.normalised); !written) {
             Log::Error("update: " + written.error);
             co_return Step::FailedAfterWrites;

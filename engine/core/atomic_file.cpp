@@ -6,7 +6,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -57,9 +62,10 @@ FileWriteResult AtomicFileWriter::Write(std::string_view bytes) {
     return {};
 }
 
-FileWriteResult AtomicFileWriter::Commit() {
+FileWriteResult AtomicFileWriter::Commit(Durability durability) {
     if (fd_ < 0) return {"nothing is open to write " + path_};
-    if (::fsync(fd_) != 0) return Fail("cannot sync " + temp_, errno);
+    const bool sync = durability == Durability::Synced;
+    if (sync && ::fsync(fd_) != 0) return Fail("cannot sync " + temp_, errno);
     // Some file systems report a failed write only at close.
     const int closed = ::close(fd_);
     const int closeErr = errno;
@@ -73,6 +79,7 @@ FileWriteResult AtomicFileWriter::Commit() {
         ::unlink(temp_.c_str());
         return {Why("cannot replace " + path_, err)};
     }
+    if (!sync) return {};
     // Without this the rename itself may not survive a power cut.
     const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
     const std::string dir = parent.empty() ? "." : parent.string();
@@ -84,6 +91,47 @@ FileWriteResult AtomicFileWriter::Commit() {
         return {Why(path_ + " is replaced, but its folder cannot be synced", err)};
     }
     ::close(dfd);
+    return {};
+}
+
+namespace {
+FileWriteResult SyncOne(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return {Why("cannot open " + path + " to sync it", errno)};
+    const int synced = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (synced != 0) return {Why("cannot sync " + path, err)};
+    return {};
+}
+}  // namespace
+
+FileWriteResult SyncFiles(const std::vector<std::string>& paths) {
+    std::set<std::string> folders;
+    for (const auto& path : paths) {
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        folders.insert(parent.empty() ? "." : parent.string());
+    }
+    // Syncs in flight together share one journal commit; one after another, each waits for its own.
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    FileWriteResult failed;
+    auto work = [&] {
+        for (size_t i; (i = next++) < paths.size();) {
+            if (auto r = SyncOne(paths[i], O_RDONLY); !r) {
+                std::lock_guard lock(mutex);
+                if (failed.ok()) failed = r;
+            }
+        }
+    };
+    const size_t helpers = std::min<size_t>(7, paths.size() / 16);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    if (!failed) return failed;
+    for (const auto& folder : folders)
+        if (auto r = SyncOne(folder, O_RDONLY | O_DIRECTORY); !r) return r;
     return {};
 }
 

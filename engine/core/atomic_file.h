@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quendra {
 
@@ -19,6 +20,10 @@ struct FileWriteResult {
 // file (hard links) keep the old bytes. One writer per target; not shared between threads.
 class AtomicFileWriter {
 public:
+    // Deferred skips both syncs: a batch of files is made durable at once by SyncFiles before
+    // anything that vouches for them (a list of digests) is written.
+    enum class Durability { Synced, Deferred };
+
     explicit AtomicFileWriter(std::string path, std::string suffix = ".tmp");
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -30,7 +35,7 @@ public:
     [[nodiscard]] FileWriteResult Write(std::string_view bytes);
     // After a failed commit nothing is left but the old target (or, when only the folder sync
     // failed, the new one in place).
-    [[nodiscard]] FileWriteResult Commit();
+    [[nodiscard]] FileWriteResult Commit(Durability durability = Durability::Synced);
     void Discard();
 
     const std::string& path() const { return path_; }
@@ -46,6 +51,10 @@ private:
 
 // The whole of `bytes` through an AtomicFileWriter with suffix ".tmp".
 [[nodiscard]] FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The files and their folders reach the disk (after Deferred commits). One journal commit
+// usually carries the whole batch, so the later syncs find little left to do.
+[[nodiscard]] FileWriteResult SyncFiles(const std::vector<std::string>& paths);
 
 // The file's bytes; empty when it is missing or unreadable (callers that must tell those apart
 // check existence first).

@@ -52,6 +52,13 @@ void HandOff::Work::Done() {
     s.cv.notify_all();
 }
 
+void HandOff::Work::Release() {
+    if (!active_) return;
+    active_ = false;
+    std::lock_guard lock(S().mutex);
+    --S().outstanding;
+}
+
 namespace {
 
 // Queued for the next frame; `wake` also ends a frame loop's wait.

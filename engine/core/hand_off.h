@@ -27,6 +27,9 @@ public:
         Work& operator=(const Work&) = delete;
         // Any thread; only the first call counts.
         void Done();
+        // Main thread, which is awake by definition: ends the count like Done but does not make
+        // the frame loop's next wait return at once (which would run a frame with nothing new).
+        void Release();
         bool active() const { return active_; }
 
     private:

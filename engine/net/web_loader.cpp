@@ -339,7 +339,9 @@ void WebLoader::HttpLoop() {
             }
         }
 
-        int wait = active.empty() ? 1000 : 50;
+        // Idle, only a new request or the stop has anything for this thread, and both wake it
+        // (curl_multi_wakeup is remembered until the next poll): it sleeps instead of ticking.
+        int wait = active.empty() ? 3600 * 1000 : 50;
         curl_multi_poll(multi, nullptr, 0, wait, nullptr);
     }
 }

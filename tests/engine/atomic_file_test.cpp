@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/atomic_file.h"
 #include "support/engine_fixture.h"
@@ -80,9 +82,11 @@ TEST(AtomicFileTest, AStreamedWriteReplacesTheTargetOnlyAtTheCommit) {
         bool commit;
         bool discard;  // explicitly, else the writer is only dropped
         std::string after;
+        AtomicFileWriter::Durability durability = AtomicFileWriter::Durability::Synced;
     };
     const Case cases[] = {
         {"committed", true, false, "part one, part two"},
+        {"committed, synced later", true, false, "part one, part two", AtomicFileWriter::Durability::Deferred},
         {"discarded", false, true, "old"},
         {"dropped without a commit", false, false, "old"},
     };
@@ -99,7 +103,7 @@ TEST(AtomicFileTest, AStreamedWriteReplacesTheTargetOnlyAtTheCommit) {
             EXPECT_EQ(test::ReadFile(target), "old");
             EXPECT_TRUE(Exists(target + ".part"));
             if (c.commit) {
-                EXPECT_TRUE(writer.Commit().ok());
+                EXPECT_TRUE(writer.Commit(c.durability).ok());
             }
             if (c.discard) writer.Discard();
             if (c.commit || c.discard) {
@@ -109,6 +113,21 @@ TEST(AtomicFileTest, AStreamedWriteReplacesTheTargetOnlyAtTheCommit) {
         EXPECT_EQ(test::ReadFile(target), c.after);
         EXPECT_FALSE(Exists(target + ".part"));
     }
+}
+
+TEST(AtomicFileTest, SyncingABatchReportsTheFileItCannotOpen) {
+    test::TempDir dir;
+    std::vector<std::string> files;
+    for (int i = 0; i < 40; ++i) {  // enough for the syncs to run side by side
+        files.push_back(dir / ("f" + std::to_string(i)));
+        test::WriteFile(files.back(), "x");
+    }
+    EXPECT_TRUE(SyncFiles(files).ok());
+    EXPECT_TRUE(SyncFiles({}).ok());
+    files.insert(files.begin() + 17, dir / "gone");
+    const FileWriteResult r = SyncFiles(files);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find(dir / "gone"), std::string::npos) << r.error;
 }
 
 // The size limit makes write() fail part-way, as a full disk does; tests run as root, so modes

@@ -47,6 +47,20 @@ TEST_F(HandOffTest, WorkCountsUntilItIsDoneOnce) {
     EXPECT_EQ(HandOff::outstanding(), base);
 }
 
+TEST_F(HandOffTest, ReleasedWorkEndsItsCountWithoutAWakeUp) {
+    HandOff::Work other;
+    HandOff::Work a;
+    a.Release();
+    a.Release();
+    a.Done();
+    EXPECT_FALSE(a.active());
+    EXPECT_EQ(HandOff::outstanding(), base + 1);
+    EXPECT_FALSE(HandOff::WaitForResults(Clock::now())) << "a release is no result to wake for";
+    HandOff::Work b;
+    b.Done();
+    EXPECT_TRUE(HandOff::WaitForResults(Clock::now())) << "Done still wakes";
+}
+
 TEST_F(HandOffTest, TheWaitBlocksOnlyWhileWorkIsInFlight) {
     // Nothing in flight: no wait at all, however far the deadline.
     (void)HandOff::WaitForResults(Clock::now());

@@ -184,6 +184,23 @@ TEST_F(UpZipStructTest, NotAnArchive) {
     EXPECT_EQ(progress.calls, (std::vector<std::pair<double, int>>{{1.0, 3}}));
 }
 
+// Small entries are inflated whole and large ones streamed: both sides of the limit, empty and
+// stored-sized entries, with and without encryption, come out byte for byte.
+TEST_F(UpZipStructTest, EntriesOfEverySizeComeOutExact) {
+    const size_t sizes[] = {0, 1, 2048, 100000, (1u << 20) - 1, 1u << 20, (1u << 20) + 1, 3u << 20};
+    for (const char* password : {"", "pw"}) {
+        SCOPED_TRACE(password);
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (size_t i = 0; i < std::size(sizes); ++i)
+            entries.emplace_back("e" + std::to_string(i) + ".bin", test::Pattern(sizes[i], static_cast<unsigned>(i + 3)));
+        MakeArchive(archive(), entries, password);
+        fs::remove_all(out());
+        Progress progress;
+        ASSERT_TRUE(UpZipStruct::UnzipFile(archive(), out(), password, progress.action(), 0));
+        for (const auto& [name, bytes] : entries) EXPECT_EQ(test::ReadFile(out() + "/" + name), bytes) << name;
+    }
+}
+
 TEST_F(UpZipStructTest, FormsAgreeAndProgressGrows) {
     const std::string big = test::Pattern(50000, 7);
     MakeArchive(archive(), {{"d/", ""}, {"d/big.bin", big}, {"small.txt", "s"}}, "pw");
