@@ -45,7 +45,7 @@ end
 
 function ChatPanel.Awake(go)
     -- Between the main screen's band and the Bag panel, right of the home area.
-    go.transform.localPosition = Engine.Vector3.New(218, 45, 0)
+    go.transform.localPosition = Engine.Vector3.New(206, 45, 0)
     ChatPanel.go = go
 end
 
@@ -67,7 +67,11 @@ local function layOut(view, index, message)
     local pieces, links = 0, {}
     local height = box:InitChatLabel(shown, function(type, label, pos)
         pieces = pieces + 1
-        if tostring(type) == tostring(Quendra.ChatType.Pos) then links[#links + 1] = label.text .. " at " .. pos.x .. "," .. pos.y end
+        if tostring(type) == tostring(Quendra.ChatType.Pos) then
+            -- A link reads as one: green, as the game shows places.
+            label.color = Engine.Color.New(0.5, 1, 0.5, 1)
+            links[#links + 1] = label.text .. " at " .. pos.x .. "," .. pos.y
+        end
     end)
     local lines = math.floor((height - math.abs(box.StartY)) / box.DisY + 0.5)
     log("chat message " .. index .. " laid out: " .. lines .. " lines, height " .. height .. ", " .. pieces ..
