@@ -7,10 +7,14 @@
 # reported back to it, and a unit that walks, one MoveTo per cell, along the path FindPathMsg finds
 # to a cell FindRange lists) and opens the demo's Bag panel through the panel manager; then the
 # game servers' replies and an SDK login: the host's "LoginBack" (sent with --message) verified by
-# the development login server, reaching "SDKInterface"."OnLoginSuccess".
+# the development login server, reaching "SDKInterface"."OnLoginSuccess"; then the chat panel
+# (bundle "chat") lays out two messages, with faces, a position link and a wrapped coloured span,
+# after masking a forbidden word of the word list content/demo/chat/ShieldText.txt (shipped in the
+# data folder).
 # The first run writes build/demo/loading.png (the loading screen during the update) and
 # build/demo/main.png (its last frame, after "OnInitOK": the main screen, the home area with the
-# unit on its end cell, the Bag panel); the second run's last frame is build/demo/home.png. All are
+# unit on its end cell, the Bag panel, the chat), copied to build/demo/chat.png; the second run's
+# last frame is build/demo/home.png. All are
 # drawn off-screen at 1280x720.
 # A second run on the same data folder finds the content current.
 #   scripts/demo.sh [--full]
@@ -40,6 +44,8 @@ for v in 1 2; do
   "$bin/quendra-pack" bundles "$out/assets-src" "$out/v$v" >/dev/null
   "$bin/quendra-pack" lua "$lua" "$out/v$v" >/dev/null
   echo "$v" > "$out/v$v/version.txt"
+  # The chat's forbidden words, read by the scripts from the data folder.
+  cp content/demo/chat/ShieldText.txt "$out/v$v/"
 done
 quick=()
 [ "$mode" = quick ] && quick=(--quick)
@@ -132,6 +138,23 @@ run() {  # <name> [player options]
     fail "the $1 run's SDK login was not verified by the login server; see $out/$1.log"
   grep -q "demo: SDK login verified by the login server: OnLoginSuccess" "$out/$1.log" ||
     fail "the $1 run's SDK login did not reach OnLoginSuccess; see $out/$1.log"
+  # The chat after the login: the word list loaded, the forbidden word masked (and shown nowhere),
+  # a first message on one line with its position link and two faces, a second one wrapped.
+  grep -qF "demo: the chat loaded 3 forbidden words from ShieldText.txt" "$out/$1.log" ||
+    fail "the $1 run's chat did not load its word list; see $out/$1.log"
+  grep -qE "demo: the chat masked a forbidden word in message 1: .*谁是\*\*#\{3\}#" "$out/$1.log" ||
+    fail "the $1 run's chat did not mask the forbidden word; see $out/$1.log"
+  if grep -q "坏蛋" "$out/$1.log"; then fail "the $1 run's chat let the forbidden word through"; fi
+  line="demo: chat message 1 laid out: 1 lines, height 30, "
+  grep -F "$line" "$out/$1.log" | grep -qF "2 faces, position link (12,345) at 12,345" ||
+    fail "the $1 run's chat did not lay out its first message (face, position link) on one line; see $out/$1.log"
+  grep -F "demo: chat message 2 laid out: 2 lines, height 58, " "$out/$1.log" | grep -qF "1 faces" ||
+    fail "the $1 run's chat did not wrap its second message onto two lines; see $out/$1.log"
+  grep -qF "demo: the chat laid out 2 messages" "$out/$1.log" ||
+    fail "the $1 run's chat did not lay out both messages; see $out/$1.log"
+  if grep -q "ChatLabel: no \|ChatScrollView: no \|the chat failed" "$out/$1.log"; then
+    fail "the $1 run's chat went wrong: $(grep -m 1 "ChatLabel: no \|ChatScrollView: no \|the chat failed" "$out/$1.log")"
+  fi
   if grep -q "$token" "$out/$1.log" "$out/$1.out"; then fail "the $1 run logged the account's token"; fi
 }
 status_text() {
@@ -151,6 +174,8 @@ run first --size 1280x720 --screenshot "524:$out/loading.png" --screenshot-at-en
 for picture in loading main; do
   [ -s "$out/$picture.png" ] || fail "the first run wrote no $out/$picture.png"
 done
+# The last frame waits for the chat, so it shows it too.
+cp "$out/main.png" "$out/chat.png"
 case "$summary" in
   *"$mode update: downloaded "*) ;;
   *) fail "the first run did not apply the $mode update: $summary" ;;
@@ -164,5 +189,5 @@ case "$summary" in
   *"no (content current)"*) ;;
   *) fail "the second run did not find the content current: $summary" ;;
 esac
-echo "demo: passed: the update was applied, the game scripts started, built the home area (both taps reported, the unit's walk ended on its path's last cell), opened the Bag panel, talked to the game servers and had an SDK login verified, and a second run found the content current"
-echo "demo: logs in $out/first.log and $out/second.log; pictures in $out/loading.png, $out/main.png and $out/home.png"
+echo "demo: passed: the update was applied, the game scripts started, built the home area (both taps reported, the unit's walk ended on its path's last cell), opened the Bag panel, talked to the game servers, had an SDK login verified and laid out the chat (the forbidden word masked), and a second run found the content current"
+echo "demo: logs in $out/first.log and $out/second.log; pictures in $out/loading.png, $out/main.png, $out/chat.png and $out/home.png"

@@ -6,6 +6,8 @@ content/demo/builtin/FristLoad/Textures/; run again only to change them):
                        the LoadingPanel template's UIAtlas names
   loading_bg.png       the loading background: a dusk sky over hills
   white.png            a plain white texture
+  chat_faces.png       the chat's faces "#{1}#" .. "#{3}#", 32 x 32 each, left to right, at the
+                       rectangles the ChatFace template's UIAtlas names
 
 and the home area's atlas page (checked in as content/demo/assets/home/home_page.png):
 
@@ -185,6 +187,32 @@ def home(x, y):
     return (0, 0, 0, 0)
 
 
+def faces(x, y):
+    """Three round faces: a smile, a grin and a wink."""
+    kind, lx, ly = x // 32, x % 32 + 0.5, y + 0.5
+    if not ellipse(lx, ly, 16, 16, 15, 15):
+        return (0, 0, 0, 0)
+    skin = mix((1.0, 0.9, 0.35), (0.95, 0.65, 0.15), ly / 32)
+    ink = (0.35, 0.18, 0.08, 1.0)
+    if ellipse(lx, ly, 16, 16, 15, 15) and not ellipse(lx, ly, 16, 16, 13.8, 13.8):
+        return (0.7, 0.42, 0.1, 1.0)
+    wink = kind == 2 and lx > 16
+    if not wink and (ellipse(lx, ly, 11, 12, 2, 3) or ellipse(lx, ly, 21, 12, 2, 3)):
+        return ink
+    if wink and 18 <= lx < 25 and 11.5 <= ly < 13.5:
+        return ink
+    if kind == 1:
+        if ellipse(lx, ly, 16, 19, 8, 7) and ly > 19:
+            return (0.75, 0.15, 0.15, 1.0) if ly > 22 else (1.0, 1.0, 1.0, 1.0)
+    else:
+        d = math.hypot(lx - 16, ly - 15)
+        if 8 <= d < 10 and ly > 19:
+            return ink
+    if kind != 1 and (ellipse(lx, ly, 8, 19, 2.5, 1.5) or ellipse(lx, ly, 24, 19, 2.5, 1.5)):
+        return (1.0, 0.55, 0.45, 1.0)
+    return skin + (1.0,)
+
+
 def background(width, height):
     def paint(x, y):
         u, v = x / (width - 1), y / (height - 1)
@@ -225,6 +253,7 @@ def main(argv):
     png(os.path.join(out, "fristload_atlas.png"), 256, 256, atlas)
     png(os.path.join(out, "loading_bg.png"), 640, 360, background(640, 360))
     png(os.path.join(out, "white.png"), 4, 4, lambda x, y: (1, 1, 1, 1))
+    png(os.path.join(out, "chat_faces.png"), 96, 32, faces)
     return 0
 
 

@@ -1,13 +1,15 @@
 -- The demo game: once the loading screen's closing animation ends the shell calls Game.OnInitOK.
 -- It then builds its home area (Logic/Home), opens its bag panel and talks to the game servers: a TCP connect, one message and its
 -- reply, one HTTP request through ZURidozi.act and its reply; it opens the SDK login and waits for
--- the host's answer, which the login server verifies; then it quits.
+-- the host's answer, which the login server verifies; after the login it shows the chat
+-- (Logic/ChatPanel); then it quits.
 Game = {}
 
 require "Logic.SDKInterface"
 require "Logic.StepGuidCtrl"
 require "Logic.BagPanel"
 require "Logic.Home"
+require "Logic.ChatPanel"
 
 Game.contentVersion = "1"
 Game.HELLO = 1001       -- sent over the socket
@@ -25,10 +27,11 @@ function Game.Quit(reason)
     log(reason)
     Quendra.SocketManager.Stop()
     coroutine.start(function()
-        -- The bag panel is two frames in the making and the home area's walk takes a few game
-        -- seconds; let both end before leaving, so the last frame shows them.
+        -- The bag panel and the chat are two frames in the making and the home area's walk takes
+        -- a few game seconds; let all end before leaving, so the last frame shows them.
         local deadline = Engine.Time.realtimeSinceStartup + 5
-        while not (Game.bagStarted and Home.done) and Engine.Time.realtimeSinceStartup < deadline do
+        local function ready() return Game.bagStarted and Home.done and (ChatPanel.done or not Game.chatOpened) end
+        while not ready() and Engine.Time.realtimeSinceStartup < deadline do
             coroutine.step(1)
         end
         coroutine.step(2)
@@ -41,7 +44,11 @@ function Game.MaybeQuit()
     if Game.serversDone and Game.loginDone then Game.Quit("the game servers answered; quitting") end
 end
 
-function Game.LoginDone()
+function Game.LoginDone(success)
+    if success then
+        Game.chatOpened = true
+        ChatPanel.Show()
+    end
     Game.loginDone = true
     Game.MaybeQuit()
 end

@@ -14,7 +14,7 @@ function SDKInterface.SetPushRegisterId(id) log("SDK account push id " .. id) en
 
 function SDKInterface.OnLoginSuccess()
     log("SDK login verified by the login server: OnLoginSuccess")
-    Game.LoginDone()
+    Game.LoginDone(true)
 end
 
 function SDKInterface.OnLoginError(text)
