@@ -168,7 +168,9 @@ bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& target,
     std::string problem;
     // A whole entry goes out in one write, then makes the streaming path's progress calls, one
     // per buffer of output.
-    if (inMemory && std::fwrite(whole.plain.data(), 1, whole.plain.size(), out) != whole.plain.size())
+    // An empty entry has no buffer to hand to fwrite.
+    if (inMemory && !whole.plain.empty() &&
+        std::fwrite(whole.plain.data(), 1, whole.plain.size(), out) != whole.plain.size())
         problem = std::string("cannot write ") + SafePath::Printable(target) + ": " + std::strerror(errno);
     for (size_t done = 0; inMemory && problem.empty() && hooks.chunk && done < whole.plain.size();) {
         done += std::min(buffer.size(), whole.plain.size() - done);
