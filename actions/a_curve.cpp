@@ -109,11 +109,19 @@ void AVectorCurve::CurveCalc() {
                Calc(elapsed, cur, from.z, to.z - from.z)});
 }
 
+namespace {
+// Every eased action is made the same way: default-constructed, then initialised.
+template <class A, class... Args>
+std::shared_ptr<A> Made(Args... args) {
+    auto a = std::make_shared<A>();
+    a->init(args...);
+    return a;
+}
+}  // namespace
+
 std::shared_ptr<MoveTo> MoveTo::Create(Transform* trans, Vector3 from, Vector3 to, float duration,
                                        AccelerationMoveType type, bool easeIn) {
-    auto a = std::make_shared<MoveTo>();
-    a->init(trans, from, to, duration, type, easeIn);
-    return a;
+    return Made<MoveTo>(trans, from, to, duration, type, easeIn);
 }
 void MoveTo::init(Transform* t, Vector3 from, Vector3 to, float d, AccelerationMoveType type, bool easeIn) {
     Set(t, from, to, d, type, easeIn);
@@ -121,9 +129,7 @@ void MoveTo::init(Transform* t, Vector3 from, Vector3 to, float d, AccelerationM
 
 std::shared_ptr<ScaleTo> ScaleTo::Create(Transform* trans, Vector3 from, Vector3 to, float duration,
                                          AccelerationMoveType type, bool easeIn) {
-    auto a = std::make_shared<ScaleTo>();
-    a->init(trans, from, to, duration, type, easeIn);
-    return a;
+    return Made<ScaleTo>(trans, from, to, duration, type, easeIn);
 }
 void ScaleTo::init(Transform* t, Vector3 from, Vector3 to, float d, AccelerationMoveType type, bool easeIn) {
     Set(t, from, to, d, type, easeIn);
@@ -132,9 +138,7 @@ void ScaleTo::init(Transform* t, Vector3 from, Vector3 to, float d, Acceleration
 
 std::shared_ptr<RotateTo> RotateTo::Create(Transform* trans, Vector3 from, Vector3 to, float duration,
                                            AccelerationMoveType type, bool easeIn) {
-    auto a = std::make_shared<RotateTo>();
-    a->init(trans, from, to, duration, type, easeIn);
-    return a;
+    return Made<RotateTo>(trans, from, to, duration, type, easeIn);
 }
 void RotateTo::init(Transform* t, Vector3 from, Vector3 to, float d, AccelerationMoveType type, bool easeIn) {
     Set(t, from, to, d, type, easeIn);
@@ -143,9 +147,7 @@ void RotateTo::init(Transform* t, Vector3 from, Vector3 to, float d, Acceleratio
 
 std::shared_ptr<AlphaTo> AlphaTo::Create(UIRect* uirect, float from, float to, float duration,
                                          AccelerationMoveType type, bool easeIn) {
-    auto a = std::make_shared<AlphaTo>();
-    a->init(uirect, from, to, duration, type, easeIn);
-    return a;
+    return Made<AlphaTo>(uirect, from, to, duration, type, easeIn);
 }
 
 void AlphaTo::init(UIRect* r, float f, float t, float d, AccelerationMoveType ty, bool easeIn) {
