@@ -4,6 +4,7 @@
 #include "ui/exports.h"
 
 #include <map>
+#include <vector>
 #include <string>
 
 #include "engine/core/component_registry.h"
@@ -17,6 +18,7 @@
 #include "ui/panel_blur.h"
 #include "ui/shield_text_tool.h"
 #include "ui/ui_camera_panel_contorl.h"
+#include "ui/widget_components.h"
 
 namespace quendra {
 namespace {
@@ -63,9 +65,58 @@ void OpenChat(LuaState& L) {
         .property("onMovetoBottom", none, [action](ChatScrollView& s, LuaFunction f) { s.onMovetoBottom = action(f); });
 }
 
+void OpenLayout(LuaState& L) {
+    using P = UIBindWidth::PostionEnum;
+    DescribedClass<UIBindWidth>(L, "Quendra")
+        .field("lastBind", &UIBindWidth::lastBind)
+        .field("lastPosition", &UIBindWidth::lastPosition)
+        .staticProperty("Width", [] { return UIBindWidth::width; })
+        .staticProperty("Height", [] { return UIBindWidth::height; })
+        .method("ChangeBind", &UIBindWidth::ChangeBind)
+        .method("ChangePos", &UIBindWidth::ChangePos);
+    Enum(L, "Quendra.UIBindWidth", "PostionEnum")
+        .value("Center", P::Center)
+        .value("LeftOn", P::LeftOn)
+        .value("MidOn", P::MidOn)
+        .value("RightOn", P::RightOn)
+        .value("LeftMid", P::LeftMid)
+        .value("RightMid", P::RightMid)
+        .value("LeftDown", P::LeftDown)
+        .value("MidDown", P::MidDown)
+        .value("RightDown", P::RightDown)
+        .value("Other", P::Other);
+    DescribedClass<UIAdptive>(L, "Quendra")
+        .method("AdaptiveUI", &UIAdptive::AdaptiveUI)
+        .staticProperty("names", [] { return std::vector<std::string>(UIAdptive::names.begin(), UIAdptive::names.end()); })
+        .staticProperty("width", [] { return UIAdptive::width; })
+        .staticProperty("height", [] { return UIAdptive::height; });
+    DescribedClass<SelfAdaptionHeight>(L, "Quendra")
+        .method("Init", &SelfAdaptionHeight::Init)
+        .method("CalculateHeight", &SelfAdaptionHeight::CalculateHeight);
+    DescribedClass<ReSetUILabel>(L, "Quendra").method("SetUILabel", &ReSetUILabel::SetUILabel);
+    DescribedClass<SpriteStreth>(L, "Quendra")
+        .method("init", &SpriteStreth::init)
+        .method("StrethSprite", &SpriteStreth::StrethSprite);
+    DescribedClass<MakeIconCiecle>(L, "Quendra");
+    Class<RealTime>(L, "Quendra", "RealTime")
+        .staticProperty("time", [] { return RealTime::time(); })
+        .staticProperty("deltaTime", [] { return RealTime::deltaTime(); });
+}
+
+void OpenPaging(LuaState& L) {
+    DescribedClass<SlidingTable>(L, "Quendra")
+        .method("ResetSliding", &SlidingTable::ResetSliding)
+        .method("SlidingClick", &SlidingTable::SlidingClick)
+        .property("onSlidingEnd", [](const SlidingTable&) { return LuaValue(); },
+                  [](SlidingTable& t, LuaFunction f) {
+                      t.onSlidingEnd = f ? std::function<void()>([f] { (void)f.Call(); }) : nullptr;
+                  });
+}
+
 }  // namespace
 
 void RegisterUIWidgetComponents() {
+    RegisterWidgetComponents();
     ComponentRegistry::Register<GrayUIController>();
     ComponentRegistry::Register<UICameraPanelContorl>();
     ComponentRegistry::Register<CameraTool::PanelBlur>();
@@ -116,6 +167,8 @@ void open_ui(LuaState& L) {
         .staticFunction("IsHasShieldAndChange", &ShieldTextTool::IsHasShieldAndChange)
         .staticFunction("isillegal", &ShieldTextTool::isillegal);
     OpenChat(L);
+    OpenLayout(L);
+    OpenPaging(L);
 }
 
 }  // namespace quendra
