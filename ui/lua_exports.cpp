@@ -4,6 +4,7 @@
 #include "ui/exports.h"
 
 #include <map>
+#include <stdexcept>
 #include <vector>
 #include <string>
 
@@ -113,6 +114,50 @@ void OpenPaging(LuaState& L) {
                   });
 }
 
+std::function<void()> Callback(LuaFunction f) {
+    if (!f) return nullptr;
+    return [f] { (void)f.Call(); };
+}
+
+std::vector<Ref<Transform>> Refs(const std::vector<Transform*>& v) { return {v.begin(), v.end()}; }
+
+void OpenRecyclingLists(LuaState& L) {
+    DescribedClass<FRScrollView>(L, "Quendra")
+        .method("MoveRelative", [](FRScrollView& s, Vector3 relative) { s.MoveRelative(relative); })
+        .method("InitChat", [](FRScrollView& s) { return Ref<Transform>(s.InitChat()); })
+        .method("AddNewChat", [](FRScrollView& s) { return Ref<Transform>(s.AddNewChat()); })
+        .method("AddHistChat", [](FRScrollView& s) { return Ref<Transform>(s.AddHistChat()); })
+        .method("ReSetChildren", [](FRScrollView& s) { return Refs(s.ReSetChildren()); })
+        .method("SetNoFullPivot", &FRScrollView::SetNoFullPivot)
+        .method("SetFullPivot", &FRScrollView::SetFullPivot)
+        .property("onMovetoTop", [](const FRScrollView&) { return LuaValue(); },
+                  [](FRScrollView& s, LuaFunction f) { s.onMovetoTop = Callback(f); })
+        .property("onMovetoBottom", [](const FRScrollView&) { return LuaValue(); },
+                  [](FRScrollView& s, LuaFunction f) { s.onMovetoBottom = Callback(f); });
+    DescribedClass<RankScrollView>(L, "Quendra")
+        .method("ResetList", [](RankScrollView& s, LuaTable objTable) {
+            std::vector<Transform*> items;
+            if (!objTable.IsNull())
+                for (const LuaValue& v : objTable.ToArray()) {
+                    GameObject* go = v.AsObject<GameObject>().Get();
+                    if (!go) throw std::invalid_argument("ResetList: every element must be a scene object");
+                    items.push_back(go->transform());
+                }
+            s.ResetList(items);
+        })
+        .method("MoveRelative", [](RankScrollView& s, Vector3 relative) { s.MoveRelative(relative); })
+        .method("AddNewItem", [](RankScrollView& s) { return Ref<Transform>(s.AddNewItem()); })
+        .method("AddHistItem", [](RankScrollView& s) { return Ref<Transform>(s.AddHistItem()); })
+        .method("ReSetChildren", &RankScrollView::ReSetChildren)
+        .property("list", [](const RankScrollView& s) { return s.list; })
+        .property("onMovetoTop", [](const RankScrollView&) { return LuaValue(); },
+                  [](RankScrollView& s, LuaFunction f) { s.onMovetoTop = Callback(f); })
+        .property("onMovetoBottom", [](const RankScrollView&) { return LuaValue(); },
+                  [](RankScrollView& s, LuaFunction f) { s.onMovetoBottom = Callback(f); })
+        .property("onMovetoUpdate", [](const RankScrollView&) { return LuaValue(); },
+                  [](RankScrollView& s, LuaFunction f) { s.onMovetoUpdate = Callback(f); });
+}
+
 }  // namespace
 
 void RegisterUIWidgetComponents() {
@@ -169,6 +214,7 @@ void open_ui(LuaState& L) {
     OpenChat(L);
     OpenLayout(L);
     OpenPaging(L);
+    OpenRecyclingLists(L);
 }
 
 }  // namespace quendra

@@ -17,6 +17,8 @@ void RegisterWidgetComponents() {
     R::RegisterDescribed<DragOverlapPage>();
     R::RegisterDescribed<SlidingTable>();
     R::RegisterDescribed<DargFinishDepth>();
+    R::RegisterDescribed<FRScrollView>();
+    R::RegisterDescribed<RankScrollView>();
 }
 
 }  // namespace quendra

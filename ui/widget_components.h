@@ -6,6 +6,7 @@
 #include "engine/ui/ui_types.h"
 #include "ui/layout_adaptation.h"
 #include "ui/paging_components.h"
+#include "ui/recycling_lists.h"
 
 namespace quendra {
 
@@ -96,6 +97,28 @@ struct TypeDescription<SlidingTable> {
         d.field("maxDis", &SlidingTable::maxDis);
         d.field("moveTime", &SlidingTable::moveTime);
         d.field("director", &SlidingTable::director);
+    }
+};
+
+template <>
+struct TypeDescription<FRScrollView> {
+    using Base = UIScrollView;
+    template <class D>
+    static void Describe(D& d) {
+        d.field("ChildTable", &FRScrollView::ChildTable);
+        d.field("MaxDis", &FRScrollView::MaxDis);
+        d.field("preChildCount", &FRScrollView::preChildCount);
+    }
+};
+
+template <>
+struct TypeDescription<RankScrollView> {
+    using Base = UIScrollView;
+    template <class D>
+    static void Describe(D& d) {
+        d.field("ChildTable", &RankScrollView::ChildTable);
+        d.field("MaxDis", &RankScrollView::MaxDis);
+        d.field("lastName", &RankScrollView::lastName, kScriptsOnly);
     }
 };
 

@@ -57,6 +57,7 @@ void OpenEnums(LuaState& L) {
     DescribedEnum<UIScrollMovement>(L, "Engine");
     DescribedEnum<UITableDirection>(L, "Engine");
     DescribedEnum<UIGridArrangement>(L, "Engine");
+    DescribedEnum<UITableSorting>(L, "Engine");
     DescribedEnum<Ease>(L, "Engine");
 }
 

@@ -37,6 +37,7 @@ QUENDRA_DESCRIBE_ENUM(UIFillDirection, "Horizontal", "Vertical", "Radial90", "Ra
 QUENDRA_DESCRIBE_ENUM(UISliderDirection, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom")
 QUENDRA_DESCRIBE_ENUM(UIScrollMovement, "Horizontal", "Vertical", "Unrestricted", "Custom")
 QUENDRA_DESCRIBE_ENUM(UITableDirection, "Down", "Up")
+QUENDRA_DESCRIBE_ENUM(UITableSorting, "None", "Alphabetic", "Horizontal", "Vertical")
 QUENDRA_DESCRIBE_ENUM(UIGridArrangement, "Horizontal", "Vertical")
 QUENDRA_DESCRIBE_ENUM(UITweenStyle, "Once", "Loop", "PingPong")
 QUENDRA_DESCRIBE_ENUM(Ease, "Linear", "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutCubic", "InOutCubic", "InSine",
@@ -229,6 +230,8 @@ struct TypeDescription<UITable> {
         d.field("direction", &UITable::direction);
         d.field("padding", &UITable::padding);
         d.field("hideInactive", &UITable::hideInactive);
+        d.field("repositionNow", &UITable::repositionNow);
+        d.field("sorting", &UITable::sorting);
     }
 };
 
