@@ -52,6 +52,8 @@ std::vector<Transform*> FRScrollView::InUse() const {
 void FRScrollView::MoveRelative(Vector3 relative) {
     UIScrollView::MoveRelative(relative);
     UIPanel* p = panel();
+    // A table named by a script after the view woke is taken on first use.
+    if (!_table && ChildTable) _table = ChildTable->gameObject()->GetComponent<UITable>();
     if (!_table || !ChildTable || !p) return;
     // Every child counts, so a partly filled strip (or an emptied one) never asks for more.
     const auto& children = ChildTable->children();
@@ -135,6 +137,7 @@ void RankScrollView::ResetList(const std::vector<Transform*>& items) {
 void RankScrollView::MoveRelative(Vector3 relative) {
     UIScrollView::MoveRelative(relative);
     UIPanel* p = panel();
+    if (!_table && ChildTable) _table = ChildTable->gameObject()->GetComponent<UITable>();
     if (!_table || !p || list.empty()) return;
     for (auto& r : list)
         if (!r || !r->gameObject()->activeSelf()) return;
@@ -158,6 +161,7 @@ void RankScrollView::MoveRelative(Vector3 relative) {
 }
 
 Transform* RankScrollView::AddNewItem() {
+    if (!_table && ChildTable) _table = ChildTable->gameObject()->GetComponent<UITable>();
     if (list.empty()) return nullptr;
     for (auto& r : list)
         if (r && !r->gameObject()->activeSelf()) {
@@ -177,6 +181,7 @@ Transform* RankScrollView::AddNewItem() {
 }
 
 Transform* RankScrollView::AddHistItem() {
+    if (!_table && ChildTable) _table = ChildTable->gameObject()->GetComponent<UITable>();
     if (list.empty()) return nullptr;
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         if (*it && !(*it)->gameObject()->activeSelf()) {
