@@ -4,6 +4,8 @@
 #include "ui/exports.h"
 
 #include <map>
+#include <stdexcept>
+#include <vector>
 #include <string>
 
 #include "engine/core/component_registry.h"
@@ -17,6 +19,7 @@
 #include "ui/panel_blur.h"
 #include "ui/shield_text_tool.h"
 #include "ui/ui_camera_panel_contorl.h"
+#include "ui/widget_components.h"
 
 namespace quendra {
 namespace {
@@ -63,9 +66,102 @@ void OpenChat(LuaState& L) {
         .property("onMovetoBottom", none, [action](ChatScrollView& s, LuaFunction f) { s.onMovetoBottom = action(f); });
 }
 
+void OpenLayout(LuaState& L) {
+    using P = UIBindWidth::PostionEnum;
+    DescribedClass<UIBindWidth>(L, "Quendra")
+        .field("lastBind", &UIBindWidth::lastBind)
+        .field("lastPosition", &UIBindWidth::lastPosition)
+        .staticProperty("Width", [] { return UIBindWidth::width; })
+        .staticProperty("Height", [] { return UIBindWidth::height; })
+        .method("ChangeBind", &UIBindWidth::ChangeBind)
+        .method("ChangePos", &UIBindWidth::ChangePos);
+    Enum(L, "Quendra.UIBindWidth", "PostionEnum")
+        .value("Center", P::Center)
+        .value("LeftOn", P::LeftOn)
+        .value("MidOn", P::MidOn)
+        .value("RightOn", P::RightOn)
+        .value("LeftMid", P::LeftMid)
+        .value("RightMid", P::RightMid)
+        .value("LeftDown", P::LeftDown)
+        .value("MidDown", P::MidDown)
+        .value("RightDown", P::RightDown)
+        .value("Other", P::Other);
+    DescribedClass<UIAdptive>(L, "Quendra")
+        .method("AdaptiveUI", &UIAdptive::AdaptiveUI)
+        .staticProperty("names", [] { return std::vector<std::string>(UIAdptive::names.begin(), UIAdptive::names.end()); })
+        .staticProperty("width", [] { return UIAdptive::width; })
+        .staticProperty("height", [] { return UIAdptive::height; });
+    DescribedClass<SelfAdaptionHeight>(L, "Quendra")
+        .method("Init", &SelfAdaptionHeight::Init)
+        .method("CalculateHeight", &SelfAdaptionHeight::CalculateHeight);
+    DescribedClass<ReSetUILabel>(L, "Quendra").method("SetUILabel", &ReSetUILabel::SetUILabel);
+    DescribedClass<SpriteStreth>(L, "Quendra")
+        .method("init", &SpriteStreth::init)
+        .method("StrethSprite", &SpriteStreth::StrethSprite);
+    DescribedClass<MakeIconCiecle>(L, "Quendra");
+    Class<RealTime>(L, "Quendra", "RealTime")
+        .staticProperty("time", [] { return RealTime::time(); })
+        .staticProperty("deltaTime", [] { return RealTime::deltaTime(); });
+}
+
+void OpenPaging(LuaState& L) {
+    DescribedClass<SlidingTable>(L, "Quendra")
+        .method("ResetSliding", &SlidingTable::ResetSliding)
+        .method("SlidingClick", &SlidingTable::SlidingClick)
+        .property("onSlidingEnd", [](const SlidingTable&) { return LuaValue(); },
+                  [](SlidingTable& t, LuaFunction f) {
+                      t.onSlidingEnd = f ? std::function<void()>([f] { (void)f.Call(); }) : nullptr;
+                  });
+}
+
+std::function<void()> Callback(LuaFunction f) {
+    if (!f) return nullptr;
+    return [f] { (void)f.Call(); };
+}
+
+std::vector<Ref<Transform>> Refs(const std::vector<Transform*>& v) { return {v.begin(), v.end()}; }
+
+void OpenRecyclingLists(LuaState& L) {
+    DescribedClass<FRScrollView>(L, "Quendra")
+        .method("MoveRelative", [](FRScrollView& s, Vector3 relative) { s.MoveRelative(relative); })
+        .method("InitChat", [](FRScrollView& s) { return Ref<Transform>(s.InitChat()); })
+        .method("AddNewChat", [](FRScrollView& s) { return Ref<Transform>(s.AddNewChat()); })
+        .method("AddHistChat", [](FRScrollView& s) { return Ref<Transform>(s.AddHistChat()); })
+        .method("ReSetChildren", [](FRScrollView& s) { return Refs(s.ReSetChildren()); })
+        .method("SetNoFullPivot", &FRScrollView::SetNoFullPivot)
+        .method("SetFullPivot", &FRScrollView::SetFullPivot)
+        .property("onMovetoTop", [](const FRScrollView&) { return LuaValue(); },
+                  [](FRScrollView& s, LuaFunction f) { s.onMovetoTop = Callback(f); })
+        .property("onMovetoBottom", [](const FRScrollView&) { return LuaValue(); },
+                  [](FRScrollView& s, LuaFunction f) { s.onMovetoBottom = Callback(f); });
+    DescribedClass<RankScrollView>(L, "Quendra")
+        .method("ResetList", [](RankScrollView& s, LuaTable objTable) {
+            std::vector<Transform*> items;
+            if (!objTable.IsNull())
+                for (const LuaValue& v : objTable.ToArray()) {
+                    GameObject* go = v.AsObject<GameObject>().Get();
+                    if (!go) throw std::invalid_argument("ResetList: every element must be a scene object");
+                    items.push_back(go->transform());
+                }
+            s.ResetList(items);
+        })
+        .method("MoveRelative", [](RankScrollView& s, Vector3 relative) { s.MoveRelative(relative); })
+        .method("AddNewItem", [](RankScrollView& s) { return Ref<Transform>(s.AddNewItem()); })
+        .method("AddHistItem", [](RankScrollView& s) { return Ref<Transform>(s.AddHistItem()); })
+        .method("ReSetChildren", &RankScrollView::ReSetChildren)
+        .property("list", [](const RankScrollView& s) { return s.list; })
+        .property("onMovetoTop", [](const RankScrollView&) { return LuaValue(); },
+                  [](RankScrollView& s, LuaFunction f) { s.onMovetoTop = Callback(f); })
+        .property("onMovetoBottom", [](const RankScrollView&) { return LuaValue(); },
+                  [](RankScrollView& s, LuaFunction f) { s.onMovetoBottom = Callback(f); })
+        .property("onMovetoUpdate", [](const RankScrollView&) { return LuaValue(); },
+                  [](RankScrollView& s, LuaFunction f) { s.onMovetoUpdate = Callback(f); });
+}
+
 }  // namespace
 
 void RegisterUIWidgetComponents() {
+    RegisterWidgetComponents();
     ComponentRegistry::Register<GrayUIController>();
     ComponentRegistry::Register<UICameraPanelContorl>();
     ComponentRegistry::Register<CameraTool::PanelBlur>();
@@ -116,6 +212,9 @@ void open_ui(LuaState& L) {
         .staticFunction("IsHasShieldAndChange", &ShieldTextTool::IsHasShieldAndChange)
         .staticFunction("isillegal", &ShieldTextTool::isillegal);
     OpenChat(L);
+    OpenLayout(L);
+    OpenPaging(L);
+    OpenRecyclingLists(L);
 }
 
 }  // namespace quendra

@@ -127,7 +127,7 @@ void EmitSprite(WidgetDraw& d, const UISprite& s) {
     if (!sd || !atlas) return;
     std::shared_ptr<Texture2D> texture = atlas->texture();
     if (!texture || texture->width() <= 0) return;
-    const Material* mat = atlas->spriteMaterial.get();
+    const Material* mat = s.material ? s.material.get() : atlas->spriteMaterial.get();
     const CpuShader& shader = mat && mat->shader() ? CpuShaders::Find(mat->shader()->name) : CpuShaders::Default();
     const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
     DrawItem& item = d.list.Item(d.key, d.list.renderer().Shaded(texture, shader, mat), shader.blend, d.clip);

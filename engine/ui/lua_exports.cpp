@@ -11,8 +11,10 @@
 #include "engine/ui/tween.h"
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_center_on_child.h"
 #include "engine/ui/ui_event_listener.h"
 #include "engine/ui/ui_font.h"
+#include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_root.h"
@@ -54,6 +56,8 @@ void OpenEnums(LuaState& L) {
     DescribedEnum<UITweenStyle>(L, "Engine");
     DescribedEnum<UIScrollMovement>(L, "Engine");
     DescribedEnum<UITableDirection>(L, "Engine");
+    DescribedEnum<UIGridArrangement>(L, "Engine");
+    DescribedEnum<UITableSorting>(L, "Engine");
     DescribedEnum<Ease>(L, "Engine");
 }
 
@@ -145,10 +149,24 @@ void OpenEvents(LuaState& L) {
         .method("Drag", [](UIScrollView& s, float x, float y) { s.Drag({x, y}); })
         .method("MoveRelative", [](UIScrollView& s, Vector3 relative) { s.MoveRelative(relative); })
         .method("ResetPosition", &UIScrollView::ResetPosition);
+    Enum(L, "Engine.UIScrollView", "Movement")
+        .value("Horizontal", UIScrollMovement::Horizontal)
+        .value("Vertical", UIScrollMovement::Vertical)
+        .value("Unrestricted", UIScrollMovement::Unrestricted)
+        .value("Custom", UIScrollMovement::Custom);
+    DescribedClass<UICenterOnChild>(L, "Engine")
+        .property("centeredObject", [](const UICenterOnChild& c) { return Ref<Transform>(c.centeredObject()); })
+        .method("Recenter", &UICenterOnChild::Recenter)
+        .method("CenterOn", [](UICenterOnChild& c, Transform* t) { c.CenterOn(t); })
+        .property("onFinished", [](const UICenterOnChild&) { return LuaValue(); },
+                  [](UICenterOnChild& c, LuaFunction f) { c.onFinished = Action(f); });
     DescribedClass<UIDragScrollView>(L, "Engine");
     DescribedClass<UITable>(L, "Engine")
         .method("GetChildList", [](const UITable& t) { return Refs(t.GetChildList()); })
         .method("Reposition", &UITable::Reposition);
+    DescribedClass<UIGrid>(L, "Engine")
+        .method("GetChildList", [](const UIGrid& g) { return Refs(g.GetChildList()); })
+        .method("Reposition", &UIGrid::Reposition);
 }
 
 void OpenTweeners(LuaState& L) {

@@ -25,6 +25,8 @@ void RegisterUIComponents() {
     R::RegisterDescribed<UIScrollView>();
     R::RegisterDescribed<UIDragScrollView>();
     R::RegisterDescribed<UITable>();
+    R::RegisterDescribed<UIGrid>();
+    R::RegisterDescribed<UICenterOnChild>();
     R::RegisterDescribed<UITweener>();
     R::RegisterDescribed<TweenPosition>();
     R::RegisterDescribed<TweenScale>();

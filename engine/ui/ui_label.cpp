@@ -110,4 +110,12 @@ void UILabel::MakePixelPerfect() {
     height = std::max(r.height(s), s.fontSize);
 }
 
+const std::string& UILabel::realFont() {
+    if (bitmapFont.Get()) return realFont_;
+    auto it = fontTable.find(trueTypeFont);
+    realFont_ = it != fontTable.end() ? it->second : trueTypeFont;
+    ++fontResolutions_;
+    return realFont_;
+}
+
 }  // namespace quendra

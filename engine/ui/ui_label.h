@@ -2,6 +2,7 @@
 // on demand from the current fields, so fields set by templates or scripts need no refresh call.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,15 @@ public:
     int maxLineCount = 0;  // 0: no limit
     bool supportEncoding = true;
 
+    // Dynamic font names → the platform font that draws them; a name not listed draws as itself.
+    static inline std::map<std::string, std::string, std::less<>> fontTable;
+
     void SetText(std::string t) { text = std::move(t); }
+    // The real font: reading it resolves the dynamic font again through `fontTable` (a label with
+    // a bitmap font keeps it and resolves nothing).
+    const std::string& realFont();
+    // How often the dynamic font was resolved (tests).
+    int fontResolutions() const { return fontResolutions_; }
     // The layout below is redone when a field changed since the last one (resizing the widget
     // for the resizing overflows), which is why these are not const.
     // Text as printed: wrapped, with "\n" between lines (markup kept).
@@ -68,6 +77,8 @@ private:
     };
     std::string Signature() const;
     Layout layout_;
+    std::string realFont_;
+    int fontResolutions_ = 0;
 };
 
 }  // namespace quendra

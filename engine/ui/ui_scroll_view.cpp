@@ -11,7 +11,18 @@ namespace quendra {
 
 UIPanel* UIScrollView::panel() const { return gameObject()->GetComponent<UIPanel>(); }
 
+void UIScrollView::Press(bool pressed) {
+    const bool ended = !pressed && dragged_;
+    pressed_ = pressed;
+    dragged_ = false;
+    if (ended) onDragFinished.Execute();
+}
+
 void UIScrollView::Drag(Vector2 delta) {
+    if (!dragged_) {
+        dragged_ = true;
+        onDragStarted.Execute();
+    }
     Transform* t = transform();
     // Screen pixels into the units of the content's parent, so the content follows the pointer.
     Vector3 move{delta.x, delta.y, 0};
@@ -27,6 +38,7 @@ void UIScrollView::Drag(Vector2 delta) {
     }
     if (movement == UIScrollMovement::Horizontal) move.y = 0;
     if (movement == UIScrollMovement::Vertical) move.x = 0;
+    if (movement == UIScrollMovement::Custom) move = {move.x * customMovement.x, move.y * customMovement.y, 0};
     move.z = 0;
     MoveRelative(move);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/ui/event_delegate.h"
 #include "engine/ui/ui_event_listener.h"
 #include "engine/ui/ui_widget.h"
 
@@ -13,14 +14,19 @@ namespace quendra {
 
 class UIPanel;
 
-enum class UIScrollMovement { Horizontal, Vertical, Unrestricted };
+enum class UIScrollMovement { Horizontal, Vertical, Unrestricted, Custom };
 
 class UIScrollView : public Component, public UIEventHandler {
     QUENDRA_COMPONENT(UIScrollView)
 public:
     UIScrollMovement movement = UIScrollMovement::Horizontal;
+    // Custom movement: how much of a drag goes along x and y.
+    Vector2 customMovement{1, 0};
     // Which point of the content ResetPosition lines up with the same point of the window.
     UIPivot contentPivot = UIPivot::TopLeft;
+    // The first drag step after a press, and the release that ends a drag.
+    EventDelegateList onDragStarted;
+    EventDelegateList onDragFinished;
 
     // The panel on this object (the content's window); null without one.
     UIPanel* panel() const;
@@ -28,7 +34,7 @@ public:
 
     // A drag of `delta` screen pixels, kept to the allowed axes.
     void Drag(Vector2 delta);
-    void Press(bool pressed) { pressed_ = pressed; }
+    void Press(bool pressed);
     // Moves the content by `relative` (in the units of the content's parent); drags end here, so
     // a subclass hears every scroll.
     virtual void MoveRelative(Vector3 relative);
@@ -43,6 +49,7 @@ public:
 
 private:
     bool pressed_ = false;
+    bool dragged_ = false;
 };
 
 class UIDragScrollView : public Component, public UIEventHandler {

@@ -2,6 +2,8 @@
 #include "engine/ui/ui_sprite.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 namespace quendra {
 
@@ -28,7 +30,10 @@ Vector4 UISprite::drawingDimensions() const {
 std::string UISprite::materialKey() const {
     if (!GetAtlasSprite()) return {};
     if (type == UISpriteType::Filled && fillAmount <= 0) return {};
-    return "atlas:" + atlas->displayName();
+    std::string key = "atlas:" + atlas->displayName();
+    // An own material never batches with the atlas's or another sprite's.
+    if (material) key += "#" + std::to_string(reinterpret_cast<uintptr_t>(material.get()));
+    return key;
 }
 
 void UISprite::MakePixelPerfect() {

@@ -1,6 +1,7 @@
 // UISprite: a widget drawing one sprite of an atlas, whole, sliced, tiled or partly filled.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/ref.h"
@@ -21,6 +22,8 @@ public:
     UIFillDirection fillDirection = UIFillDirection::Horizontal;
     float fillAmount = 1;
     bool invert = false;  // fill from the other end
+    // This sprite's own material in place of the atlas's (own shader values); null uses the atlas's.
+    std::shared_ptr<Material> material;
 
     const UISpriteData* GetAtlasSprite() const;
     // Filled sprites draw the filled part only (horizontal and vertical fills; radial fills keep

@@ -38,7 +38,26 @@ std::vector<Transform*> UITable::GetChildList() const {
     std::vector<Transform*> out;
     for (Transform* c : transform()->children())
         if (!hideInactive || c->gameObject()->activeSelf()) out.push_back(c);
+    auto by = [&](auto less) { std::stable_sort(out.begin(), out.end(), less); };
+    switch (sorting) {
+        case UITableSorting::Alphabetic:
+            by([](Transform* a, Transform* b) { return a->gameObject()->name() < b->gameObject()->name(); });
+            break;
+        case UITableSorting::Horizontal:
+            by([](Transform* a, Transform* b) { return a->localPosition().x < b->localPosition().x; });
+            break;
+        case UITableSorting::Vertical:
+            by([](Transform* a, Transform* b) { return a->localPosition().y > b->localPosition().y; });
+            break;
+        case UITableSorting::None: break;
+    }
     return out;
+}
+
+void UITable::Update() {
+    if (!repositionNow) return;
+    repositionNow = false;
+    Reposition();
 }
 
 void UITable::Reposition() {

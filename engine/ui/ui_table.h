@@ -12,6 +12,9 @@ namespace quendra {
 class Transform;
 
 enum class UITableDirection { Down, Up };
+// The order cells are filled in: child order, by name, left to right, or top to bottom (a list that
+// moves an item to the other end only has to give it a position past that end).
+enum class UITableSorting { None, Alphabetic, Horizontal, Vertical };
 
 class UITable : public Component {
     QUENDRA_COMPONENT(UITable)
@@ -20,11 +23,16 @@ public:
     UITableDirection direction = UITableDirection::Down;
     Vector2 padding;
     bool hideInactive = true;  // inactive children take no cell
+    UITableSorting sorting = UITableSorting::None;
+    // Lay out on the next update (then cleared).
+    bool repositionNow = false;
 
     // The children the layout places, in order.
     std::vector<Transform*> GetChildList() const;
     // Places the listed children now.
     void Reposition();
+
+    void Update() override;
 };
 
 }  // namespace quendra

@@ -8,9 +8,11 @@
 #include "engine/render/material.h"
 #include "engine/ui/ease.h"
 #include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_center_on_child.h"
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_event_listener.h"
 #include "engine/ui/ui_font.h"
+#include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_root.h"
@@ -33,8 +35,10 @@ QUENDRA_DESCRIBE_ENUM(UILabelAlignment, "Left", "Center", "Right")
 QUENDRA_DESCRIBE_ENUM(UISpriteType, "Simple", "Sliced", "Tiled", "Filled")
 QUENDRA_DESCRIBE_ENUM(UIFillDirection, "Horizontal", "Vertical", "Radial90", "Radial180", "Radial360")
 QUENDRA_DESCRIBE_ENUM(UISliderDirection, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom")
-QUENDRA_DESCRIBE_ENUM(UIScrollMovement, "Horizontal", "Vertical", "Unrestricted")
+QUENDRA_DESCRIBE_ENUM(UIScrollMovement, "Horizontal", "Vertical", "Unrestricted", "Custom")
 QUENDRA_DESCRIBE_ENUM(UITableDirection, "Down", "Up")
+QUENDRA_DESCRIBE_ENUM(UITableSorting, "None", "Alphabetic", "Horizontal", "Vertical")
+QUENDRA_DESCRIBE_ENUM(UIGridArrangement, "Horizontal", "Vertical")
 QUENDRA_DESCRIBE_ENUM(UITweenStyle, "Once", "Loop", "PingPong")
 QUENDRA_DESCRIBE_ENUM(Ease, "Linear", "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutCubic", "InOutCubic", "InSine",
                       "OutSine", "InOutSine", "InBack", "OutBack", "OutBounce")
@@ -206,7 +210,15 @@ struct TypeDescription<UIScrollView> {
     static void Describe(D& d) {
         d.field("movement", &UIScrollView::movement);
         d.field("contentPivot", &UIScrollView::contentPivot);
+        d.field("customMovement", &UIScrollView::customMovement);
     }
+};
+
+template <>
+struct TypeDescription<UICenterOnChild> {
+    using Base = Component;
+    template <class D>
+    static void Describe(D&) {}
 };
 
 template <>
@@ -218,6 +230,21 @@ struct TypeDescription<UITable> {
         d.field("direction", &UITable::direction);
         d.field("padding", &UITable::padding);
         d.field("hideInactive", &UITable::hideInactive);
+        d.field("repositionNow", &UITable::repositionNow);
+        d.field("sorting", &UITable::sorting);
+    }
+};
+
+template <>
+struct TypeDescription<UIGrid> {
+    using Base = Component;
+    template <class D>
+    static void Describe(D& d) {
+        d.field("arrangement", &UIGrid::arrangement);
+        d.field("cellWidth", &UIGrid::cellWidth);
+        d.field("cellHeight", &UIGrid::cellHeight);
+        d.field("maxPerLine", &UIGrid::maxPerLine);
+        d.field("hideInactive", &UIGrid::hideInactive);
     }
 };
 
