@@ -206,6 +206,8 @@ TEST_F(EffectLifetimeTest, TouchesGiveEffectsThatLastTwoSeconds) {
         EXPECT_EQ(holder->transform()->childCount(), expected[f]);
         EXPECT_EQ(click->m_AllEffectObjects.size(), static_cast<size_t>(expected[f]));
     }
+    holder->transform()->SetPosition({5, 0, 0});
+    Input::SetMousePosition({100, 40, 0});
     touch();
     Frames(1, 0.25);
     ASSERT_EQ(holder->transform()->childCount(), 1);
@@ -215,6 +217,9 @@ TEST_F(EffectLifetimeTest, TouchesGiveEffectsThatLastTwoSeconds) {
     EXPECT_EQ(fx->layer(), layer);
     EXPECT_EQ(fx->transform()->GetChild(0)->gameObject()->layer(), layer);
     EXPECT_FLOAT_EQ(fx->transform()->localEulerAngles().x, -30);
+    const Vector3 world = ClickEffect::GuiCamera->ScreenToWorldPoint({100, 40, 0});
+    EXPECT_NEAR(fx->transform()->position().x, world.x, 1e-4);
+    EXPECT_NEAR(fx->transform()->position().y, world.y, 1e-4);
 }
 
 TEST_F(EffectLifetimeTest, ClickEffectInitWithoutTheCameraDoesNothing) {

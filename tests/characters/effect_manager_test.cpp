@@ -177,7 +177,12 @@ TEST_F(EffectManagerTest, MissingTemplatesPlaceNothingAndUseNoNumber) {
     EffectManager::Play({}, true, "Nope", 1, 1);
     EffectManager::BattleToolPlay({}, true, "Nope", 1, 1, nullptr);
     EXPECT_EQ(EffectManager::PlayMapEffect({}, "map_fx", "Nope", 1, {}, 0), nullptr);
-    EXPECT_EQ(log.Count("Nopethis prefab is null"), 3u);
+    EXPECT_EQ(EffectManager::PlayEffect("Effect/Prefab/Nope", {1, 1, 1}), -1);
+    EXPECT_EQ(EffectManager::PlayLastBuff({}, true, "Nope", 1), nullptr);
+    EXPECT_EQ(EffectManager::PlaySpine({}, true, "Nobody", 1, 1, 0), nullptr);
+    EXPECT_EQ(log.Count("Nopethis prefab is null"), 4u);
+    EXPECT_EQ(log.Count("Effect/Prefab/Nopethis prefab is null"), 1u);
+    EXPECT_EQ(log.Count("Nobodythis prefab is null"), 1u);
     EXPECT_EQ(EffectManager::Index, 0);
     EXPECT_EQ(Root()->childCount(), 0);
 }
