@@ -15,6 +15,7 @@
 #include "engine/core/input.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/log.h"
+#include "engine/core/object_template.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
@@ -95,6 +96,24 @@ TEST_F(EffectLifetimeTest, LengthComesFromTheEnabledSystems) {
         EXPECT_FLOAT_EQ(d->DestroyTime(), c.destroyTime);
         World::Get().DestroyImmediate(fx);
     }
+}
+
+TEST_F(EffectLifetimeTest, TemplateEffectMeasuresItsChildrenWhenCreated) {
+    // The component sits above the systems it measures, as on an authored effect.
+    GameObject* fx = ObjectTemplate::InstantiateText(R"({"name": "Hit",
+        "components": [{"type": "EffectDelayDestroy"}],
+        "children": [
+          {"name": "A", "components": [{"type": "ParticleSystem", "fields":
+            {"loop": false, "rateOverTime": 10, "startDelay": 0.5, "duration": 1, "startLifetime": 2}}]},
+          {"name": "B", "components": [{"type": "ParticleSystem", "fields":
+            {"loop": false, "rateOverTime": 0, "startLifetime": 1}}]},
+          {"name": "C", "components": [{"type": "ParticleSystem", "fields": {"loop": true, "emissionEnabled": false}}]}
+        ]})", "test");
+    ASSERT_TRUE(fx);
+    auto* d = fx->GetComponent<EffectDelayDestroy>();
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->isLoop);
+    EXPECT_FLOAT_EQ(d->DestroyTime(), 2.5f);
 }
 
 TEST_F(EffectLifetimeTest, DestroyedAtTheFirstFixedStepReachingItsLength) {
