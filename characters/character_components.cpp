@@ -2,6 +2,11 @@
 #include "characters/character_components.h"
 
 #include "characters/auto_calc_depth.h"
+#include "characters/buff_ctrl.h"
+#include "characters/click_effect.h"
+#include "characters/delay_play_ui_effect.h"
+#include "characters/effect_delay_destroy.h"
+#include "characters/effect_manager.h"
 #include "characters/effect_render_order.h"
 #include "characters/spine_collider_2d.h"
 #include "characters/spine_ctrl.h"
@@ -25,6 +30,13 @@ void RegisterCharacterComponents() {
     ComponentRegistry::Register<UISpineWidget>().base<UIWidget>();
     ComponentRegistry::Register<PolygonCollider2D>();
     ComponentRegistry::Register<SpineCollider2D>();
+    ComponentRegistry::Register<EffectDelayDestroy>();
+    ComponentRegistry::Register<DelayPlayUIEffect>()
+        .field("Delay", &DelayPlayUIEffect::Delay)
+        .field("Effect", &DelayPlayUIEffect::Effect);
+    ComponentRegistry::Register<ClickEffect>();
+    ComponentRegistry::Register<BuffCtrl>();
+    ComponentRegistry::Register<EffectManager>();
     SpineCtrl::InstallRefreshGate();
 }
 

@@ -1,11 +1,15 @@
 // Script exports of the characters folder under "Quendra": the character control, the
-// render-order components and the bone reader.
+// render-order components, the bone reader, the effect manager and buff handle; and the effect
+// lifetime under "Effect".
 #include "characters/exports.h"
 
 #include <stdexcept>
 #include <string>
 
+#include "characters/buff_ctrl.h"
 #include "characters/character_components.h"
+#include "characters/effect_delay_destroy.h"
+#include "characters/effect_manager.h"
 #include "characters/effect_render_order.h"
 #include "characters/spine_ctrl.h"
 #include "characters/spine_render_order.h"
@@ -74,6 +78,37 @@ void open_characters(LuaState& L) {
 
     DescribedClass<SpineRenderOrder>(L, "Quendra").method("ResetRenderQ", &SpineRenderOrder::ResetRenderQ);
     DescribedClass<EffectRenderOrder>(L, "Quendra").method("SetRenderQ", &EffectRenderOrder::SetRenderQ);
+
+    ObjectClass<EffectDelayDestroy, Component>(L, "Effect", "EffectDelayDestroy")
+        .method("DestroyTime", &EffectDelayDestroy::DestroyTime);
+    ObjectClass<BuffCtrl, Component>(L, "Quendra", "BuffCtrl")
+        .method("Play", &BuffCtrl::Play)
+        .method("Pause", &BuffCtrl::Pause)
+        .method("RePlay", &BuffCtrl::RePlay)
+        .method("Clear", &BuffCtrl::Clear);
+    using EM = EffectManager;
+    ObjectClass<EM, Component>(L, "Quendra", "EffectManager")
+        .staticFunction("PlayEffect", &EM::PlayEffect)
+        .staticFunction("Play", &EM::Play)
+        .staticFunction("BattleToolPlay", &EM::BattleToolPlay)
+        .staticFunction("PlayMapEffect",
+                        [](Vector3 pos, const std::string& bund, const std::string& name, float last, Vector3 rot,
+                           int t) { return Ref<GameObject>(EM::PlayMapEffect(pos, bund, name, last, rot, t)); })
+        .staticFunction("PlaySpine",
+                        [](Vector3 pos, bool left, const std::string& name, float last, int rotate, int lay) {
+                            return Ref<SpineCtrl>(EM::PlaySpine(pos, left, name, last, rotate, lay));
+                        })
+        .staticFunction("PlaySpineEffect",
+                        [](Vector3 pos, bool left, const std::string& name, float last, int rotate, int lay,
+                           const std::string& ani) {
+                            return Ref<SpineCtrl>(EM::PlaySpineEffect(pos, left, name, last, rotate, lay, ani));
+                        })
+        .staticFunction("PlayLastBuff",
+                        [](Vector3 pos, bool left, const std::string& name, int rotate) {
+                            return Ref<BuffCtrl>(EM::PlayLastBuff(pos, left, name, rotate));
+                        })
+        .staticFunction("ClearAll", &EM::ClearAll)
+        .staticFunction("PlayUsEffect", &EM::PlayUsEffect);
 
     struct SpineUtilToolTag {};
     Class<SpineUtilToolTag>(L, "Quendra", "SpineUtilTool").staticFunction("GetBoneWorldPos", &SpineUtilTool::GetBoneWorldPos);

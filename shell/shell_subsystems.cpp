@@ -4,6 +4,7 @@
 #include "audio/audio_setup.h"
 #include "audio/music_msg.h"
 #include "characters/character_components.h"
+#include "characters/click_effect.h"
 #include "engine/assets/content_components.h"
 #include "engine/core/component_registry.h"
 #include "engine/ui/ui_components.h"
@@ -90,7 +91,10 @@ void ShellSetup::RegisterComponents() {
             if (finished) finished();
         });
     });
-    GameManagerHooks::SetCreation([] { (void)NetWorkMsg::Instance(); });
+    GameManagerHooks::SetCreation([] {
+        (void)NetWorkMsg::Instance();
+        ClickEffect::init();
+    });
     GameManagerHooks::SetAfterUpdate([] { NetPump::AfterUpdate(); });
     GameManagerHooks::SetDestroy([] { Variv::Net::Client::Instance().Destroy(); });
     SetLoadingStartupMedia({

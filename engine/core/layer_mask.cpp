@@ -6,8 +6,14 @@
 
 namespace quendra {
 namespace {
-constexpr std::array<std::pair<std::string_view, int>, 6> kLayers{{
-    {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}, {"BlurUI", 8}}};
+constexpr std::array<std::pair<std::string_view, int>, 8> kLayers{{{"Default", 0},
+                                                                    {"TransparentFX", 1},
+                                                                    {"Ignore Raycast", 2},
+                                                                    {"Water", 4},
+                                                                    {"UI", 5},
+                                                                    {"BlurUI", 8},
+                                                                    {"Map", 9},
+                                                                    {"ClickEffectLayer", 10}}};
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {

@@ -1,5 +1,6 @@
 // Layers by name: the engine's own ("Default" 0, "TransparentFX" 1, "Ignore Raycast" 2, "Water" 4,
-// "UI" 5) and the project's ("BlurUI" 8, what a blur camera draws). Masks have one bit per layer.
+// "UI" 5) and the project's ("BlurUI" 8, what a blur camera draws; "Map" 9, map effects;
+// "ClickEffectLayer" 10, touch effects). Masks have one bit per layer.
 #pragma once
 
 #include <string>

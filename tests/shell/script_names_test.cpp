@@ -243,6 +243,12 @@ const char* const kNames[] = {
     "Quendra.SpineRenderOrder.ResetRenderQ", "Quendra.SpineRenderOrder.Parent",
     "Quendra.EffectRenderOrder.SetRenderQ", "Quendra.EffectRenderOrder.Parent",
     "Quendra.SpineUtilTool.GetBoneWorldPos",
+    // Effects.
+    "Effect.EffectDelayDestroy.DestroyTime", "Quendra.BuffCtrl.Play", "Quendra.BuffCtrl.Pause",
+    "Quendra.BuffCtrl.RePlay", "Quendra.BuffCtrl.Clear", "Quendra.EffectManager.PlayEffect",
+    "Quendra.EffectManager.Play", "Quendra.EffectManager.BattleToolPlay", "Quendra.EffectManager.PlayMapEffect",
+    "Quendra.EffectManager.PlaySpine", "Quendra.EffectManager.PlaySpineEffect", "Quendra.EffectManager.PlayLastBuff",
+    "Quendra.EffectManager.ClearAll", "Quendra.EffectManager.PlayUsEffect",
     // Actions and their curves.
     "ActionManager.ARunAction.RunAction", "ActionManager.ARunAction.StopAll", "ActionManager.ARunAction.IsRun",
     "ActionManager.ATo.OnUpdate", "ActionManager.ATo.Stop", "ActionManager.ATo.IsFinish",

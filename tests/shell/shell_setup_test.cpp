@@ -11,7 +11,11 @@
 #include <fstream>
 #include <functional>
 
+#include "characters/click_effect.h"
 #include "characters/spine_ctrl.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/core/application.h"
 #include "engine/core/hand_off.h"
 #include "engine/core/log.h"
@@ -30,6 +34,7 @@
 #include "update/archive_password.h"
 #include "update/down_load_helper.h"
 #include "update/down_load_msg.h"
+#include "update/game_manager_hooks.h"
 #include "update/game_manager.h"
 #include "update/loading_ui.h"
 #include "update/un_zip_manager.h"
@@ -262,6 +267,21 @@ TEST_F(ShellSetupTest, ThePanelsGetTheirManagerSlotAndReachTheGameReset) {
     PanelHooks::ResetGame();
     // GameStart.RestGame, which finds no game manager to reset here.
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"palloMult RestGame start ", "gm == null"}));
+}
+
+TEST_F(ShellSetupTest, TheGameManagersCreationSetsUpTheTouchEffects) {
+    fs::create_directories(tmp / "app/builtin/FristLoad/Effect");
+    std::ofstream(tmp / "app/builtin/FristLoad/Effect/dianjitexiao.json") << R"({"name": "dianjitexiao"})";
+    std::string error;
+    ASSERT_TRUE(ShellSetup::Open({tmp / "app", tmp / "data", ""}, error)) << error;
+    GameObject* holder = GameObject::Create("EffectCamera");
+    holder->SetTag("EffectCamera");
+    holder->AddComponent<Camera>();
+    auto* click = holder->AddComponent<ClickEffect>();
+    GameManagerHooks::RunCreation();
+    EXPECT_EQ(ClickEffect::ClickEffectScript.Get(), click);
+    EXPECT_TRUE(ClickEffect::EffectObject);
+    World::Get().DestroyImmediate(holder);
 }
 
 }  // namespace
