@@ -13,14 +13,15 @@
 
 #include "characters/click_effect.h"
 #include "characters/spine_ctrl.h"
-#include "engine/core/game_object.h"
-#include "engine/core/world.h"
-#include "engine/render/camera.h"
 #include "engine/core/application.h"
+#include "engine/core/game_object.h"
 #include "engine/core/hand_off.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "framework/controller.h"
 #include "framework/deploy_settings.h"
+#include "framework/facade.h"
 #include "framework/manager_list.h"
 #include "framework/reset_steps.h"
 #include "framework/util.h"
@@ -30,12 +31,14 @@
 #include "net/net_work_msg.h"
 #include "net/socket_tcp_client.h"
 #include "panels/panel_hooks.h"
+#include "panels/panel_manager.h"
+#include "platform/sdk_manager.h"
 #include "shell/shell_setup.h"
 #include "update/archive_password.h"
 #include "update/down_load_helper.h"
 #include "update/down_load_msg.h"
-#include "update/game_manager_hooks.h"
 #include "update/game_manager.h"
+#include "update/game_manager_hooks.h"
 #include "update/loading_ui.h"
 #include "update/un_zip_manager.h"
 #include "support/engine_fixture.h"
@@ -267,6 +270,23 @@ TEST_F(ShellSetupTest, ThePanelsGetTheirManagerSlotAndReachTheGameReset) {
     PanelHooks::ResetGame();
     // GameStart.RestGame, which finds no game manager to reset here.
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"palloMult RestGame start ", "gm == null"}));
+}
+
+// The SDK bridge's back key and account change ask the panel manager through hooks the shell
+// connects; without a panel manager they see no panel in the making and reset nothing.
+TEST_F(ShellSetupTest, TheSDKBridgeReachesThePanelManager) {
+    std::string error;
+    ASSERT_TRUE(ShellSetup::Open({tmp / "app", tmp / "data", ""}, error)) << error;
+    EXPECT_EQ(SDK::SDKPanelHooks::OpenCnt(), 0);
+    SDK::SDKPanelHooks::WillResetGame(true);  // no panel manager: nothing to ask
+    EXPECT_TRUE(PanelHooks::CheckSDKVersion());
+    GameObject::Create("GameManager");
+    auto* panels = AppFacade::Instance().AddManager<PanelManager>("PanelManager");
+    ASSERT_NE(panels, nullptr);
+    EXPECT_FALSE(panels->IsResetGame());
+    SDK::SDKPanelHooks::WillResetGame(true);
+    EXPECT_TRUE(panels->IsResetGame());
+    EXPECT_EQ(SDK::SDKPanelHooks::OpenCnt(), panels->OpenCnt());
 }
 
 TEST_F(ShellSetupTest, TheGameManagersCreationSetsUpTheTouchEffects) {
