@@ -18,6 +18,7 @@
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_table.h"
 #include "support/engine_fixture.h"
+#include "widgets/widget_fixture.h"
 #include "ui/exports.h"
 #include "ui/layout_adaptation.h"
 
@@ -26,18 +27,11 @@ namespace {
 
 using P = UIBindWidth::PostionEnum;
 
-class LayoutAdaptationTest : public EngineTest {
+class LayoutAdaptationTest : public WidgetTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        UIRoot::ResetShared();
-        RegisterUIComponents();
-        RegisterUIWidgetComponents();
-    }
     void TearDown() override {
-        UIRoot::ResetShared();
         UILabel::fontTable.clear();
-        EngineTest::TearDown();
+        WidgetTest::TearDown();
     }
     static GameObject* Child(const char* name, Transform* parent) {
         auto* go = GameObject::Create(name);

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_widget.h"
 #include "support/engine_fixture.h"
+#include "widgets/widget_fixture.h"
 #include "ui/exports.h"
 #include "ui/paging_components.h"
 
@@ -22,18 +23,8 @@ namespace {
 
 using Floats = std::vector<float>;
 
-class PagingTest : public EngineTest {
+class PagingTest : public WidgetTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        UIRoot::ResetShared();
-        RegisterUIComponents();
-        RegisterUIWidgetComponents();
-    }
-    void TearDown() override {
-        UIRoot::ResetShared();
-        EngineTest::TearDown();
-    }
     static GameObject* Child(const char* name, Transform* parent) {
         auto* go = GameObject::Create(name);
         go->transform()->SetParent(parent, false);

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_table.h"
 #include "engine/ui/ui_widget.h"
 #include "support/engine_fixture.h"
+#include "widgets/widget_fixture.h"
 #include "ui/exports.h"
 #include "ui/recycling_lists.h"
 
@@ -20,18 +21,8 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class RecyclingListTest : public EngineTest {
+class RecyclingListTest : public WidgetTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        UIRoot::ResetShared();
-        RegisterUIComponents();
-        RegisterUIWidgetComponents();
-    }
-    void TearDown() override {
-        UIRoot::ResetShared();
-        EngineTest::TearDown();
-    }
     // A clipping panel centred on its origin with a table of items named `names`, 100 × 40,
     // placed `step` apart along x (strip) or −y (list); `inactive` lists the indexes left off.
     template <class View>

@@ -9,26 +9,23 @@
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_root.h"
 #include "support/engine_fixture.h"
+#include "widgets/widget_fixture.h"
 #include "ui/exports.h"
 
 namespace quendra::test {
 namespace {
 
-class WidgetsLuaTest : public EngineTest {
+class WidgetsLuaTest : public WidgetTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        UIRoot::ResetShared();
-        RegisterUIComponents();
-        RegisterUIWidgetComponents();
+        WidgetTest::SetUp();
         AliasNamespaces(lua, "Quendra", {"Engine"});
         open_engine(lua);
         open_ui(lua);
     }
     void TearDown() override {
         lua.Dispose();
-        UIRoot::ResetShared();
-        EngineTest::TearDown();
+        WidgetTest::TearDown();
     }
     std::string Run(const char* code) {
         LuaResult r = lua.DoString(code);
