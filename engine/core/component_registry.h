@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <utility>
 #include <memory>
 #include <string>
@@ -34,6 +35,22 @@ private:
 template <class V, class = void>
 struct FieldCodec {
     static void Read(const nlohmann::json& j, V& v, const TemplateRefs&) { v = j.get<V>(); }
+    static nlohmann::json Write(const V& v, const TemplateRefs&) { return nlohmann::json(v); }
+};
+
+// A number outside an integer field's range would convert with undefined behaviour; it counts as
+// the wrong type, as a string would.
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
+    static void Read(const nlohmann::json& j, V& v, const TemplateRefs&) {
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (!(d > static_cast<double>(std::numeric_limits<V>::min()) - 1.0 &&
+                  d < static_cast<double>(std::numeric_limits<V>::max()) + 1.0))
+                throw nlohmann::json::type_error::create(302, "number out of range for an integer field", &j);
+        }
+        v = j.get<V>();
+    }
     static nlohmann::json Write(const V& v, const TemplateRefs&) { return nlohmann::json(v); }
 };
 

@@ -172,6 +172,8 @@ TEST_F(ObjectTest, MalformedTemplateIsOneErrorNamingTheKeyAndLeavesNothing) {
          "\"components[0].enabled\" must be a boolean, not a string"},
         {"component field of the wrong type", R"({"components": [{"type": "Probe", "fields": {"value": "x"}}]})",
          "\"components[0].fields.value\" has the wrong type"},
+        {"integer field out of range", R"({"components": [{"type": "Probe", "fields": {"value": 2.2e44}}]})",
+         "\"components[0].fields.value\" has the wrong type"},
         {"root not an object", R"([1, 2])", "\"root\" must be an object, not an array"},
     };
     for (const auto& c : cases) {
