@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "app/frame_loop.h"
 #include "app/loading_display.h"
@@ -74,6 +75,21 @@ int RunPlayer(const PlayerOptions& o) {
     bool budgetSpent = false;
     size_t shotsWritten = 0;
     bool shotFailed = false;
+    auto takeShot = [&](const std::string& file) {
+        Graphics::RequestFrame([&, file](const RgbaImage& picture) {
+            if (WritePicture(picture, file)) {
+                ++shotsWritten;
+            } else {
+                shotFailed = true;
+            }
+        });
+    };
+    // Log lines are looked at once a frame, only while a picture still waits for one.
+    std::vector<const ScreenshotOnLog*> logShotsWaiting;
+    for (const auto& shot : o.logShots) logShotsWaiting.push_back(&shot);
+    std::optional<LogCapture> logLines;
+    if (!logShotsWaiting.empty()) logLines.emplace();
+    std::vector<std::string> logShotsDue;
     while (!Application::quitRequested()) {
         if (!loop.Allowed()) {
             budgetSpent = true;
@@ -81,16 +97,21 @@ int RunPlayer(const PlayerOptions& o) {
         }
         DeliverHostMessages(o.messages, loop.frame());
         for (const auto& shot : o.screenshots)
-            if (shot.frame == loop.frame())
-                Graphics::RequestFrame([&, file = shot.file](const RgbaImage& picture) {
-                    if (WritePicture(picture, file)) {
-                        ++shotsWritten;
-                    } else {
-                        shotFailed = true;
-                    }
-                });
+            if (shot.frame == loop.frame()) takeShot(shot.file);
+        for (const auto& file : logShotsDue) takeShot(file);
+        logShotsDue.clear();
         if (Graphics::windowOpen() && !Graphics::PumpWindowEvents()) Application::Quit();
         world.Tick(loop.NextDelta());
+        if (logLines) {
+            for (const auto& line : logLines->Texts())
+                std::erase_if(logShotsWaiting, [&](const ScreenshotOnLog* shot) {
+                    if (line.find(shot->text) == std::string::npos) return false;
+                    logShotsDue.push_back(shot->file);
+                    return true;
+                });
+            logLines->Clear();
+            if (logShotsWaiting.empty()) logLines.reset();
+        }
         if (Settings::Dirty()) (void)Settings::Save();
         LoadingDisplay::Shared().Frame();
         loop.EndFrame();
@@ -102,10 +123,11 @@ int RunPlayer(const PlayerOptions& o) {
             shotFailed = true;
         }
     }
-    const size_t shotsAsked = o.screenshots.size() + (o.screenshotAtEnd.empty() ? 0 : 1);
+    logLines.reset();
+    const size_t shotsAsked = o.screenshots.size() + o.logShots.size() + (o.screenshotAtEnd.empty() ? 0 : 1);
     if (shotsWritten < shotsAsked && !shotFailed) {
         Log::Error("player: " + std::to_string(shotsAsked - shotsWritten) +
-                   " screenshot(s) not taken: the run ended before their frame");
+                   " screenshot(s) not taken: the run ended before their frame or log line");
         shotFailed = true;
     }
     Graphics::Reset();

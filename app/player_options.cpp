@@ -36,6 +36,9 @@ options:
   --screenshot FRAME:FILE.png
                         write the picture of frame FRAME (counted from 0, as --message counts)
                         as PNG (repeatable); needs no display
+  --screenshot-on-log TEXT:FILE.png
+                        write the picture of the frame after the first one in which a log line
+                        containing TEXT was written (repeatable; TEXT ends at the last ':')
   --screenshot-at-end FILE.png
                         write the picture of the last frame as PNG when the run ends
   --window              show the frames in a desktop window (needs a display); mouse and touch
@@ -187,6 +190,14 @@ std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, std::stri
             }
             shot.file = v.substr(c + 1);
             o.screenshots.push_back(shot);
+        } else if (a == "--screenshot-on-log") {
+            if (!value(v)) return std::nullopt;
+            const auto c = v.rfind(':');
+            if (c == std::string::npos || c == 0 || c + 1 >= v.size()) {
+                error = "--screenshot-on-log needs TEXT:FILE.png, got " + v;
+                return std::nullopt;
+            }
+            o.logShots.push_back({v.substr(0, c), v.substr(c + 1)});
         } else if (a == "--screenshot-at-end") {
             if (!value(o.screenshotAtEnd)) return std::nullopt;
         } else if (a == "--window") {
@@ -196,7 +207,8 @@ std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, std::stri
             return std::nullopt;
         }
     }
-    if (o.command == "script" && (o.window || !o.screenshots.empty() || !o.screenshotAtEnd.empty())) {
+    if (o.command == "script" && (o.window || !o.screenshots.empty() || !o.logShots.empty() ||
+                                   !o.screenshotAtEnd.empty())) {
         error = "script: --window and the screenshot options are for run";
         return std::nullopt;
     }

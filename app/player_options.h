@@ -18,6 +18,12 @@ struct ScreenshotAt {
     std::string file;
 };
 
+// A picture taken once a log line containing `text` has been written: the frame after it.
+struct ScreenshotOnLog {
+    std::string text;
+    std::string file;
+};
+
 struct PlayerOptions {
     std::string command;  // "run", "script" or "help"
     std::string app;
@@ -33,6 +39,7 @@ struct PlayerOptions {
     bool quitOnFailure = false;
     std::vector<HostMessageAt> messages;
     std::vector<ScreenshotAt> screenshots;
+    std::vector<ScreenshotOnLog> logShots;
     std::string screenshotAtEnd;
     int width = 0, height = 0;  // --size; 0: the device profile's screen
     bool window = false;

@@ -16,9 +16,11 @@
 # unit on its end cell, the Bag panel, the chat), copied to build/demo/chat.png; the second run's
 # last frame is build/demo/home.png. All are
 # drawn off-screen at 1280x720.
-# A second run on the same data folder finds the content current.
+# A second run on the same data folder finds the content current. A third one, asked for the
+# showcases by the file "demo-showcase" in the data folder, runs them after the same boot; each
+# showcase's picture is taken when its log line says its screen is up.
 #   scripts/demo.sh [--full]
-# Exit status: 0 when both runs did what they are for; 1 with the reason on standard error otherwise.
+# Exit status: 0 when all three runs did what they are for; 1 with the reason on standard error otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fail() { echo "demo: FAILED: $*" >&2; exit 1; }
@@ -189,5 +191,19 @@ case "$summary" in
   *"no (content current)"*) ;;
   *) fail "the second run did not find the content current: $summary" ;;
 esac
-echo "demo: passed: the update was applied, the game scripts started, built the home area (both taps reported, the unit's walk ended on its path's last cell), opened the Bag panel, talked to the game servers, had an SDK login verified and laid out the chat (the forbidden word masked), and a second run found the content current"
-echo "demo: logs in $out/first.log and $out/second.log; pictures in $out/loading.png, $out/main.png, $out/chat.png and $out/home.png"
+# The showcases: each adds the picture it takes (--screenshot-on-log "TEXT:FILE") and the lines
+# its run must log.
+showcase_shots=()
+showcase_lines=()
+echo "demo: third run on the same data folder, with the showcases"
+touch "$out/data/demo-showcase"
+run showcase --size 1280x720 ${showcase_shots[@]+"${showcase_shots[@]}"}
+grep -qF "demo: the showcases are done" "$out/showcase.log" || fail "the showcase run did not finish its showcases; see $out/showcase.log"
+if grep -q "demo: showcase .* failed" "$out/showcase.log"; then
+  fail "a showcase failed: $(grep -m 1 "demo: showcase .* failed" "$out/showcase.log")"
+fi
+for line in ${showcase_lines[@]+"${showcase_lines[@]}"}; do
+  grep -qF "$line" "$out/showcase.log" || fail "the showcase run did not log \"$line\"; see $out/showcase.log"
+done
+echo "demo: passed: the update was applied, the game scripts started, built the home area (both taps reported, the unit's walk ended on its path's last cell), opened the Bag panel, talked to the game servers, had an SDK login verified and laid out the chat (the forbidden word masked), a second run found the content current and a third ran the showcases"
+echo "demo: logs in $out/first.log, $out/second.log and $out/showcase.log; pictures in $out/loading.png, $out/main.png, $out/chat.png and $out/home.png"

@@ -2,6 +2,7 @@
 // where the window shows the same frame as the off-screen surface.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/render/png_codec.h"
@@ -67,6 +68,19 @@ TEST_F(PlayerPicturesTest, ScreenshotsAreDrawnOffScreenWithoutADisplay) {
         EXPECT_EQ(At(img, 2, 2), (std::array<int, 3>{26, 77, 153})) << "the camera's background";
     }
     EXPECT_NE(r.output.find("player: screenshot " + (dir / "one.png") + " (96x54)"), std::string::npos) << r.output;
+}
+
+// A picture keyed on a log line: here the line the frame-1 picture writes; a text never logged is
+// reported as a picture not taken.
+TEST_F(PlayerPicturesTest, ALogLineTriggersThePictureOfTheNextFrame) {
+    auto r = Run("env -u DISPLAY -u WAYLAND_DISPLAY",
+                 "--screenshot 1:" + (dir / "one.png") + " --screenshot-on-log 'player: screenshot:" + (dir / "after.png") +
+                     "' --screenshot-on-log 'never logged:" + (dir / "never.png") + "'");
+    EXPECT_EQ(r.status, 4) << r.output;
+    EXPECT_EQ(At(Read("after.png"), 48, 27), (std::array<int, 3>{230, 180, 40}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "never.png"));
+    EXPECT_NE(r.output.find("player: 1 screenshot(s) not taken"), std::string::npos) << r.output;
+    EXPECT_EQ(Run("", "--screenshot-on-log nocolon").status, 2);
 }
 
 TEST_F(PlayerPicturesTest, AWindowNeedsADisplay) {

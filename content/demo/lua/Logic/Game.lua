@@ -2,7 +2,7 @@
 -- It then builds its home area (Logic/Home), opens its bag panel and talks to the game servers: a TCP connect, one message and its
 -- reply, one HTTP request through ZURidozi.act and its reply; it opens the SDK login and waits for
 -- the host's answer, which the login server verifies; after the login it shows the chat
--- (Logic/ChatPanel); then it quits.
+-- (Logic/ChatPanel); then, when the demo script asked for them, it runs the showcases; then it quits.
 Game = {}
 
 require "Logic.SDKInterface"
@@ -39,9 +39,64 @@ function Game.Quit(reason)
     end)
 end
 
--- Quits once both the game servers and the SDK login have answered.
+-- Showcases: further screens a module registers with Game.AddShowcase(name, run); run(done) shows
+-- its screen and calls done() when it is over. They run one after another once the game servers and
+-- the login have answered, when the demo script left the file "demo-showcase" in the data folder.
+Game.showcases = {}
+
+function Game.AddShowcase(name, run)
+    table.insert(Game.showcases, {name = name, run = run})
+end
+
+local function ShowcaseAsked()
+    local f = io.open(Engine.Application.persistentDataPath .. "/demo-showcase", "r")
+    if f == nil then return false end
+    f:close()
+    return true
+end
+
+-- Runs the showcases in order, then quits with `reason`; a showcase that raises is reported and the
+-- next one runs. Real seconds bound the whole of them, as the servers' wait is bounded.
+local function RunShowcases(reason)
+    Game.showcasing = true
+    log("running " .. #Game.showcases .. " showcases")
+    local i = 0
+    local function nextOne()
+        if Game.done then return end
+        i = i + 1
+        local showcase = Game.showcases[i]
+        if showcase == nil then
+            log("the showcases are done")
+            Game.Quit(reason)
+            return
+        end
+        log("showcase " .. showcase.name)
+        local finished = false
+        local ok, err = pcall(showcase.run, function()
+            if finished then return end
+            finished = true
+            log("showcase " .. showcase.name .. " is done")
+            nextOne()
+        end)
+        if not ok then
+            log("showcase " .. showcase.name .. " failed: " .. tostring(err))
+            finished = true
+            nextOne()
+        end
+    end
+    coroutine.start(function()
+        local deadline = Engine.Time.realtimeSinceStartup + 60
+        while not Game.done and Engine.Time.realtimeSinceStartup < deadline do coroutine.step(1) end
+        Game.Quit("the showcases did not end within 60 s; quitting")
+    end)
+    nextOne()
+end
+
+-- Quits once both the game servers and the SDK login have answered (after the showcases, if asked).
 function Game.MaybeQuit()
-    if Game.serversDone and Game.loginDone then Game.Quit("the game servers answered; quitting") end
+    if not (Game.serversDone and Game.loginDone) or Game.showcasing then return end
+    local reason = "the game servers answered; quitting"
+    if ShowcaseAsked() then RunShowcases(reason) else Game.Quit(reason) end
 end
 
 function Game.LoginDone(success)
@@ -111,7 +166,10 @@ function Game.OnInitOK()
     -- Real seconds, not game time: with --fast the frames outrun the network.
     coroutine.start(function()
         local deadline = Engine.Time.realtimeSinceStartup + 10
-        while not Game.done and Engine.Time.realtimeSinceStartup < deadline do coroutine.step(1) end
+        while not Game.done and not Game.showcasing and Engine.Time.realtimeSinceStartup < deadline do
+            coroutine.step(1)
+        end
+        if Game.showcasing then return end
         if Game.serversDone then Game.Quit("no SDK login within 10 s; quitting") end
         Game.Quit("no answer from the game servers within 10 s; quitting")
     end)
