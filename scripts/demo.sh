@@ -6,7 +6,8 @@
 # builds the home area (two buildings the script taps through injected pointer input, each tap
 # reported back to it, and a unit that walks, one MoveTo per cell, along the path FindPathMsg finds
 # to a cell FindRange lists) and opens the demo's Bag panel through the panel manager; then the
-# game servers' replies and an SDK login: the host's "LoginBack" (sent with --message) verified by
+# game servers' replies and an SDK login: the host's "LoginBack" (its answer to opening the login
+# screen, from the host profile's "replies") verified by
 # the development login server, reaching "SDKInterface"."OnLoginSuccess"; then the chat panel
 # (bundle "chat") lays out two messages, with faces, a position link and a wrapped coloured span,
 # after masking a forbidden word of the word list content/demo/chat/ShieldText.txt (shipped in the
@@ -92,17 +93,17 @@ JSON
 "$bin/quendra-pack" package --data "$out/v1" --builtin "$out/builtin" --out "$out/demo.apk"
 sed "s#http://127.0.0.1:6060/#${base}#; s#http://127.0.0.1:6061/#${base}#" content/demo/host.json > "$out/host.json"
 
-# The SDK's answer to the demo's login, as the host would send it: well after the scripts have
-# started (about 700 frames with --fast), for the account the login server knows.
+# The SDK's answer to the demo's login, as the host sends it: once the login screen is opened
+# (the host profile's "replies"), for the account the login server knows, with a token made here.
 token="demo-token-$RANDOM$RANDOM"
-login="3000:LoginBack:{\"uid\":\"1001\",\"username\":\"demo\",\"access_token\":\"$token\",\"platformId\":\"1\",\"channelId\":\"demo\",\"channelUid\":\"c1001\",\"pushRegisterId\":\"demo-push-id\"}"
+sed -i "s#{token}#${token}#" "$out/host.json"
 
 # Each run must show in its summary what it is for; a run that merely exits 0 proves nothing.
 run() {  # <name> [player options]
   local status=0 name=$1
   shift
   "$bin/quendra" run --app "$out/demo.apk" --data "$out/data" --host "$out/host.json" --fast --timeout 120 --quit-on-failure \
-    --auto-retry 2 --message "$login" --log "$out/$name.log" "$@" | tee "$out/$name.out" || status=$?
+    --auto-retry 2 --log "$out/$name.log" "$@" | tee "$out/$name.out" || status=$?
   set -- "$name"
   [ "$status" = 0 ] || fail "the $1 run exited $status ($(status_text "$status")); see $out/$1.log"
   summary=$(grep '^summary: ' "$out/$1.out" | tail -n 1)

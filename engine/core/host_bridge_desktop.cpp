@@ -8,6 +8,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
+#include "engine/core/hand_off.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 
@@ -62,6 +63,18 @@ bool ParseAcceleration(const std::string& text, Vector3& out) {
     }
     if (n < 2) return false;
     out = {v[0], v[1], v[2]};
+    return true;
+}
+// {"Class.method": [{"method": "...", "arg": "text" | {...}}, ...], ...}
+bool RepliesValid(const nlohmann::json& replies) {
+    if (!replies.is_object()) return false;
+    for (const auto& [call, list] : replies.items()) {
+        if (call.find('.') == std::string::npos || !list.is_array()) return false;
+        for (const auto& r : list) {
+            if (!r.is_object() || !r.contains("method") || !r["method"].is_string()) return false;
+            if (auto arg = r.find("arg"); arg != r.end() && !arg->is_string() && !arg->is_object()) return false;
+        }
+    }
     return true;
 }
 }  // namespace
@@ -122,7 +135,30 @@ std::unique_ptr<DesktopHostBridge> DesktopHostBridge::FromText(std::string_view 
             return nullptr;
         }
     }
+    if (auto it = j.find("replies"); it != j.end() && !RepliesValid(*it)) {
+        error = "host profile " + path +
+                ": replies must map \"Class.method\" to a list of {\"method\": text, \"arg\": text or object}";
+        return nullptr;
+    }
     return std::make_unique<DesktopHostBridge>(std::move(j));
+}
+
+void DesktopHostBridge::Record(const std::string& cls, const std::string& method, std::vector<std::string> args) {
+    calls_.push_back({cls, method, std::move(args)});
+    auto replies = profile_.find("replies");
+    if (replies == profile_.end() || !replies->is_object()) return;
+    auto list = replies->find(ShortName(cls) + "." + method);
+    if (list == replies->end() || !list->is_array()) return;
+    const std::string call = ShortName(cls) + "." + method;
+    for (const auto& r : *list) {
+        if (!r.is_object() || !r.contains("method") || !r["method"].is_string()) continue;
+        std::optional<std::string> arg;
+        if (auto a = r.find("arg"); a != r.end()) arg = a->is_string() ? a->get<std::string>() : a->dump();
+        HandOff::Post([message = r["method"].get<std::string>(), arg = std::move(arg), call] {
+            Log::Info("host reply " + message + " to " + call);
+            HostBridge::DeliverMessage(message, arg);
+        });
+    }
 }
 
 void DesktopHostBridge::ApplyDevice() const {
@@ -147,7 +183,7 @@ const nlohmann::json* DesktopHostBridge::Answer(const std::string& cls, const st
 
 std::string DesktopHostBridge::CallStaticString(const std::string& cls, const std::string& method,
                                                 const std::vector<std::string>& args) {
-    calls_.push_back({cls, method, args});
+    Record(cls, method, args);
     const auto* a = Answer(cls, method);
     if (!a) return "";
     if (a->is_string()) return a->get<std::string>();
@@ -157,7 +193,7 @@ std::string DesktopHostBridge::CallStaticString(const std::string& cls, const st
 
 int DesktopHostBridge::CallStaticInt(const std::string& cls, const std::string& method,
                                      const std::vector<std::string>& args) {
-    calls_.push_back({cls, method, args});
+    Record(cls, method, args);
     const auto* a = Answer(cls, method);
     if (a && a->is_number_integer()) return a->get<int>();
     if (a && a->is_string()) {
@@ -171,13 +207,13 @@ int DesktopHostBridge::CallStaticInt(const std::string& cls, const std::string& 
 
 void DesktopHostBridge::CallStatic(const std::string& cls, const std::string& method,
                                    const std::vector<std::string>& args) {
-    calls_.push_back({cls, method, args});
     LogCommand(cls, method, args);
+    Record(cls, method, args);
 }
 
 void DesktopHostBridge::CallStaticInt1(const std::string& cls, const std::string& method, int arg) {
-    calls_.push_back({cls, method, {std::to_string(arg)}});
-    LogCommand(cls, method, calls_.back().args);
+    LogCommand(cls, method, {std::to_string(arg)});
+    Record(cls, method, {std::to_string(arg)});
 }
 
 void DesktopHostBridge::SetStaticInt(const std::string& cls, const std::string& field, int value) {

@@ -5,7 +5,12 @@
 //                "GetPlatformId": "1", "GetNowSDKType": 3, "CheckHasLogin": "false",
 //                "GetPushRegisterId": "...", "GetCIType": "...", "GetVersion": "1.0.0", ...},
 //  "VideoTool": {"type": -1},
+//  "replies": {"SDKHelper.OpenLoginUI": [{"method": "LoginBack", "arg": {account record}}]},
 //  "device": { DeviceProfile fields, "acceleration": [x, y, z] }}
+//
+// "replies" play the host's asynchronous answers: each time the call named by a key is made, its
+// messages reach the host object at the start of the next frame, in order (an object "arg" as its
+// JSON text). The log names the message only; its argument may hold an account's token.
 //
 // The device's acceleration (Input::acceleration) comes from "device.acceleration" when the
 // bridge is installed, and from the host message "SetAcceleration" with the argument "x,y[,z]"
@@ -51,6 +56,7 @@ public:
 
 private:
     const nlohmann::json* Answer(const std::string& cls, const std::string& method) const;
+    void Record(const std::string& cls, const std::string& method, std::vector<std::string> args);
     nlohmann::json profile_ = nlohmann::json::object();
     std::vector<HostCall> calls_;
     std::map<std::string, int> staticInts_;

@@ -157,8 +157,13 @@ function Game.OnInitOK()
     end)
     -- The bridge's object "andriodObj" receives the host's messages from now on.
     local _ = SDK.SDKManager.Instance
-    log("opening the SDK login (SDK type " .. SDK.SDKInterFace.GetSDKType() .. ")")
-    SDK.SDKInterFace.Login()
+    -- The login's wait indicator holds the screen's input while the login server verifies the
+    -- account: the login opens once the home's own taps are over.
+    coroutine.start(function()
+        while not Home.done do coroutine.step(1) end
+        log("opening the SDK login (SDK type " .. SDK.SDKInterFace.GetSDKType() .. ")")
+        SDK.SDKInterFace.Login()
+    end)
     local N = Quendra.NetWorkConfig
     local ip, port = N.serverSocket_urls[1], N.serverSocket_ports[1]
     log("connecting to the TCP game server " .. ip .. ":" .. port)
