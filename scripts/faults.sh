@@ -58,7 +58,12 @@ start_server() {  # <tree> <routes json>
 JSON
   "$bin/quendra-devserver" --config "$out/devserver.json" > "$out/devserver.out" 2> "$out/devserver.err" &
   server=$!
-  for _ in $(seq 100); do [ -s "$out/devserver.out" ] && break; sleep 0.05; done
+  # Up to a minute on a busy machine, while the server lives.
+  for _ in $(seq 1200); do
+    [ -s "$out/devserver.out" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.05
+  done
   local base
   base=$(head -n 1 "$out/devserver.out")
   [ -n "$base" ] || fail "quendra-devserver did not start: $(cat "$out/devserver.err")"
