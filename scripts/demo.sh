@@ -197,7 +197,9 @@ showcase_shots=(--screenshot-on-log "demo: the ranking panel is up:$out/rank.png
                 --screenshot-on-log "demo: the card wheel is up:$out/roller.png")
 showcase_lines=("demo: the ranking loaded row 10 (秋水) into a recycled item"
                 "demo: the ranking panel is up: the drag loaded rows 10 to"
-                "demo: the card wheel is up: 9 cards on an arc of radius 800")
+                "demo: the card wheel is up: 9 cards on an arc of radius 800"
+                "hangs under the pointer"
+                "demo: after the release the wheel scrolls again: true")
 echo "demo: third run on the same data folder, with the showcases"
 touch "$out/data/demo-showcase"
 run showcase --size 1280x720 ${showcase_shots[@]+"${showcase_shots[@]}"}
