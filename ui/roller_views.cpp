@@ -83,6 +83,8 @@ void ScrollViewRoller::Place(const Frame& f) {
             item->SetLocalPosition({item->localPosition().x, y, 0});
             if (auto* ri = item->gameObject()->GetComponent<ScrollViewRollerItem>())
                 ri->ChangeDepth(static_cast<int>(r) - static_cast<int>(k));
+            // Heights are measured from the panel's origin: the tilt follows the arc when the
+            // window's middle is there.
             const float side = f.cx - p.x;
             const float angle = side != 0 ? std::atan((y - r) / -side) : 0;
             item->SetLocalEulerAngles({0, 0, angle * AnglesRate * 180 / 3.14f});
@@ -151,6 +153,8 @@ bool ScrollViewRollerItem::Listening() const {
 }
 
 void ScrollViewRollerItem::SetScrollViewEnabled(bool enabled) {
+    // An item made before it was put into the list finds its view now.
+    if (!mScrollView) mScrollView = InParents<UIScrollView>(transform()->parent());
     if (UIScrollView* v = mScrollView.Get()) v->SetEnabled(enabled);
 }
 

@@ -335,6 +335,19 @@ TEST_F(RollerItemTest, ADisabledItemOrOneWithoutScriptsIgnoresTheGesture) {
     EXPECT_TRUE(scroll->enabled());
 }
 
+TEST_F(RollerItemTest, AnItemPutIntoTheListAfterItWasMadeFindsTheView) {
+    auto* loose = GameObject::Create("Loose")->AddComponent<ScrollViewRollerItem>();
+    EXPECT_EQ(loose->mScrollView.Get(), nullptr);
+    loose->transform()->SetParent(item->transform()->parent(), false);
+    loose->init(nullptr, nullptr, 20, 20);
+    loose->OnPress(true);
+    UICamera::lastEventPosition = loose->lastPos + Vector2{0, 25};
+    loose->OnDrag({0, 25});
+    EXPECT_FALSE(scroll->enabled());
+    loose->OnPress(false);
+    EXPECT_TRUE(scroll->enabled());
+}
+
 class RollerItemInstanceTest : public RollerTest {
 protected:
     RollerItemInstance* Copy() {
