@@ -194,8 +194,13 @@ case "$summary" in
 esac
 # The showcases: each adds the picture it takes (--screenshot-on-log "TEXT:FILE") and the lines
 # its run must log.
-showcase_shots=()
-showcase_lines=()
+showcase_shots=(--screenshot-on-log "demo: the ranking panel is up:$out/rank.png"
+                --screenshot-on-log "demo: the card wheel is up:$out/roller.png")
+showcase_lines=("demo: the ranking loaded row 10 (秋水) into a recycled item"
+                "demo: the ranking panel is up: the drag loaded rows 10 to"
+                "demo: the card wheel is up: 9 cards on an arc of radius 800"
+                "hangs under the pointer"
+                "demo: after the release the wheel scrolls again: true")
 echo "demo: third run on the same data folder, with the showcases"
 touch "$out/data/demo-showcase"
 run showcase --size 1280x720 ${showcase_shots[@]+"${showcase_shots[@]}"}
@@ -206,5 +211,8 @@ fi
 for line in ${showcase_lines[@]+"${showcase_lines[@]}"}; do
   grep -qF "$line" "$out/showcase.log" || fail "the showcase run did not log \"$line\"; see $out/showcase.log"
 done
+for picture in rank roller; do
+  [ -s "$out/$picture.png" ] || fail "the showcase run wrote no $out/$picture.png"
+done
 echo "demo: passed: the update was applied, the game scripts started, built the home area (both taps reported, the unit's walk ended on its path's last cell), opened the Bag panel, talked to the game servers, had an SDK login verified and laid out the chat (the forbidden word masked), a second run found the content current and a third ran the showcases"
-echo "demo: logs in $out/first.log, $out/second.log and $out/showcase.log; pictures in $out/loading.png, $out/main.png, $out/chat.png and $out/home.png"
+echo "demo: logs in $out/first.log, $out/second.log and $out/showcase.log; pictures in $out/loading.png, $out/main.png, $out/chat.png, $out/home.png, $out/rank.png and $out/roller.png"

@@ -9,7 +9,8 @@ class LuaState;
 // Registers the folder's component types for templates.
 void RegisterUIWidgetComponents();
 // GrayUIController and UICameraPanelContorl under "Quendra", PanelBlur under "CameraTool",
-// CameraBlur, ShieldTextTool, ChatLabel and ChatScrollView under "Quendra".
+// CameraBlur, ShieldTextTool, ChatLabel and ChatScrollView under "Quendra"; the layout, paging,
+// list and roller widgets with their enums under "Quendra".
 void open_ui(LuaState& L);
 
 }  // namespace quendra

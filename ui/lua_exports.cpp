@@ -158,6 +158,39 @@ void OpenRecyclingLists(LuaState& L) {
                   [](RankScrollView& s, LuaFunction f) { s.onMovetoUpdate = Callback(f); });
 }
 
+void OpenRoller(LuaState& L) {
+    Enum(L, "Quendra", "ScrollViewRollerEnum")
+        .value("Left", ScrollViewRollerEnum::Left)
+        .value("Right", ScrollViewRollerEnum::Right)
+        .value("Up", ScrollViewRollerEnum::Up)
+        .value("Bottom", ScrollViewRollerEnum::Bottom);
+    Enum(L, "Quendra", "ScrollViewRoundEnum")
+        .value("Left", ScrollViewRoundEnum::Left)
+        .value("Right", ScrollViewRoundEnum::Right)
+        .value("Up", ScrollViewRoundEnum::Up)
+        .value("Bottom", ScrollViewRoundEnum::Bottom);
+    Enum(L, "Quendra", "RollerItemState")
+        .value("None", RollerItemState::None)
+        .value("HouseDragEnd", RollerItemState::HouseDragEnd)
+        .value("HouseDragStart", RollerItemState::HouseDragStart);
+    DescribedClass<ScrollViewRoller>(L, "Quendra");
+    DescribedClass<ScrollViewRound>(L, "Quendra");
+    DescribedClass<ScrollViewRollerItem>(L, "Quendra")
+        .method("init",
+                [](ScrollViewRollerItem& item, LuaFunction func1, LuaFunction func2, int subX, int subY) {
+                    std::function<void(int)> change;
+                    if (func1) change = [func1](int depth) { (void)func1.Call(depth); };
+                    std::function<void(GameObject*)> drag;
+                    if (func2) drag = [func2](GameObject* go) { (void)func2.Call(Ref<GameObject>(go)); };
+                    item.init(std::move(change), std::move(drag), subX, subY);
+                })
+        .method("ChangeDepth", &ScrollViewRollerItem::ChangeDepth);
+    DescribedClass<RollerItemInstance>(L, "Quendra")
+        .method("init", [](RollerItemInstance& r, LuaFunction func1, LuaFunction func2, LuaFunction func3) {
+            r.init(Callback(func1), Callback(func2), Callback(func3));
+        });
+}
+
 }  // namespace
 
 void RegisterUIWidgetComponents() {
@@ -215,6 +248,7 @@ void open_ui(LuaState& L) {
     OpenLayout(L);
     OpenPaging(L);
     OpenRecyclingLists(L);
+    OpenRoller(L);
 }
 
 }  // namespace quendra

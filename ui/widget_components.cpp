@@ -19,6 +19,10 @@ void RegisterWidgetComponents() {
     R::RegisterDescribed<DargFinishDepth>();
     R::RegisterDescribed<FRScrollView>();
     R::RegisterDescribed<RankScrollView>();
+    R::RegisterDescribed<ScrollViewRoller>();
+    R::RegisterDescribed<ScrollViewRound>();
+    R::RegisterDescribed<ScrollViewRollerItem>();
+    R::RegisterDescribed<RollerItemInstance>();
 }
 
 }  // namespace quendra

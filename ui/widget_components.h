@@ -7,6 +7,7 @@
 #include "ui/layout_adaptation.h"
 #include "ui/paging_components.h"
 #include "ui/recycling_lists.h"
+#include "ui/roller_views.h"
 
 namespace quendra {
 
@@ -14,6 +15,10 @@ void RegisterWidgetComponents();
 
 QUENDRA_DESCRIBE_ENUM(UIBindWidth::PostionEnum, "Center", "LeftOn", "MidOn", "RightOn", "LeftMid", "RightMid",
                       "LeftDown", "MidDown", "RightDown", "Other")
+
+QUENDRA_DESCRIBE_ENUM(ScrollViewRollerEnum, "Left", "Right", "Up", "Bottom")
+QUENDRA_DESCRIBE_ENUM(ScrollViewRoundEnum, "Left", "Right", "Up", "Bottom")
+QUENDRA_DESCRIBE_ENUM(RollerItemState, "None", "HouseDragEnd", "HouseDragStart")
 
 template <>
 struct TypeDescription<UIAdptive> {
@@ -127,6 +132,47 @@ struct TypeDescription<DargFinishDepth> {
     using Base = Component;
     template <class D>
     static void Describe(D&) {}
+};
+
+template <>
+struct TypeDescription<ScrollViewRoller> {
+    using Base = Component;
+    template <class D>
+    static void Describe(D& d) {
+        d.field("State", &ScrollViewRoller::State);
+        d.field("RoundRate", &ScrollViewRoller::RoundRate);
+        d.field("AnglesRate", &ScrollViewRoller::AnglesRate);
+        d.field("LastRoundRate", &ScrollViewRoller::LastRoundRate, kScriptsOnly);
+    }
+};
+
+template <>
+struct TypeDescription<ScrollViewRound> {
+    using Base = Component;
+    template <class D>
+    static void Describe(D& d) {
+        d.field("State", &ScrollViewRound::State);
+        d.field("RoundRate", &ScrollViewRound::RoundRate);
+    }
+};
+
+template <>
+struct TypeDescription<ScrollViewRollerItem> {
+    using Base = Component;
+    template <class D>
+    static void Describe(D& d) {
+        d.field("subX", &ScrollViewRollerItem::subX);
+        d.field("subY", &ScrollViewRollerItem::subY);
+    }
+};
+
+template <>
+struct TypeDescription<RollerItemInstance> {
+    using Base = Component;
+    template <class D>
+    static void Describe(D& d) {
+        d.field("mState", &RollerItemInstance::mState, kScriptsOnly);
+    }
 };
 
 }  // namespace quendra

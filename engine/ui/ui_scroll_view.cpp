@@ -89,7 +89,8 @@ void UIDragScrollView::OnPress(bool pressed) {
 }
 
 void UIDragScrollView::OnDrag(Vector2 delta) {
-    if (UIScrollView* s = scrollView.Get()) s->Drag(delta);
+    // A disabled scroll view does not scroll (a component that took the gesture turns it off).
+    if (UIScrollView* s = scrollView.Get(); s && s->isActiveAndEnabled()) s->Drag(delta);
 }
 
 }  // namespace quendra

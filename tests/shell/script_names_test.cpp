@@ -337,6 +337,13 @@ const char* const kNames[] = {
     "Quendra.RankScrollView.MoveRelative", "Quendra.RankScrollView.AddNewItem", "Quendra.RankScrollView.AddHistItem",
     "Quendra.RankScrollView.ReSetChildren", "Engine.UITable.repositionNow",
     "Engine.UIGrid.cellWidth", "Engine.UIGrid.cellHeight", "Engine.UIGrid.Reposition",
+    "Quendra.ScrollViewRoller.State", "Quendra.ScrollViewRoller.RoundRate", "Quendra.ScrollViewRoller.AnglesRate",
+    "Quendra.ScrollViewRoller.LastRoundRate", "Quendra.ScrollViewRound.State", "Quendra.ScrollViewRound.RoundRate",
+    "Quendra.ScrollViewRollerItem.init", "Quendra.ScrollViewRollerItem.ChangeDepth",
+    "Quendra.ScrollViewRollerItem.subX", "Quendra.ScrollViewRollerItem.subY", "Quendra.RollerItemInstance.init",
+    "Quendra.RollerItemInstance.mState", "Quendra.ScrollViewRollerEnum.Left", "Quendra.ScrollViewRollerEnum.Bottom",
+    "Quendra.ScrollViewRoundEnum.Up", "Quendra.RollerItemState.None", "Quendra.RollerItemState.HouseDragEnd",
+    "Quendra.RollerItemState.HouseDragStart",
     // The visible UI size.
     "Engine.UIRoot.visibleWidth", "Engine.UIRoot.visibleHeight", "Engine.UIRoot.ManualWidth",
     "Engine.UIRoot.ManualHeight",

@@ -1,15 +1,17 @@
-// Pictures: a frame stretched to its rows, and round icons of one atlas each cut from its own
-// sprite.
+// Pictures: a frame stretched to its rows, round icons of one atlas each cut from its own
+// sprite, and a row of cards bent onto a wheel.
 #include <gtest/gtest.h>
 
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture_library.h"
 #include "engine/ui/ui_grid.h"
+#include "engine/ui/ui_scroll_view.h"
 #include "render/render_fixture.h"
 #include "support/golden.h"
 #include "ui/exports.h"
 #include "ui/layout_adaptation.h"
+#include "ui/roller_views.h"
 
 namespace quendra::test {
 namespace {
@@ -59,6 +61,39 @@ TEST_F(WidgetsGoldenTest, StretchedFrameAndRoundIcons) {
     }
     Frames(1);
     ExpectGolden(Picture(), "widgets", "stretched_frame");
+}
+
+TEST_F(WidgetsGoldenTest, CardsOnAWheel) {
+    UIAtlas* atlas = MakeAtlas();
+    panel->clipping = UIClipping::SoftClip;
+    panel->baseClipRegion = {0, 0, 300, 170};
+    panel->gameObject()->AddComponent<UIScrollView>()->movement = UIScrollMovement::Horizontal;
+    auto* content = GameObject::Create("Cards");
+    content->SetLayer(5);
+    content->SetActive(false);
+    content->transform()->SetParent(panel->transform(), false);
+    content->transform()->SetLocalPosition({-150, 0, 0});
+    auto* grid = content->AddComponent<UIGrid>();
+    grid->cellWidth = 50;
+    for (int i = 0; i < 7; ++i) {
+        auto* card = MakeSprite(content->transform(), atlas, "frame", {}, 44, 60, 1, UISpriteType::Sliced);
+        auto* star = MakeSprite(card->transform(), atlas, i % 2 ? "star" : "dot", {}, 20, 20, 2);
+        // Nearer the middle draws on top.
+        card->gameObject()->AddComponent<ScrollViewRollerItem>()->init(
+            [card, star](int depth) {
+                card->depth = 2 * depth;
+                star->depth = 2 * depth + 1;
+            },
+            nullptr, 20, 20);
+    }
+    grid->Reposition();
+    auto* roller = content->AddComponent<ScrollViewRoller>();
+    roller->State = ScrollViewRollerEnum::Up;
+    roller->RoundRate = 170;
+    roller->AnglesRate = 2;
+    content->SetActive(true);
+    Frames(3);
+    ExpectGolden(Picture(), "widgets", "cards_on_a_wheel");
 }
 
 }  // namespace

@@ -70,6 +70,26 @@ TEST_F(WidgetsLuaTest, ScriptsReachTheToolkitAndLayoutParts) {
               "40|12|3|true");
 }
 
+TEST_F(WidgetsLuaTest, ScriptsGiveTheRollerItemItsFunctionsAndThresholds) {
+    GameObject::Create("Card");
+    EXPECT_EQ(Run(R"(
+        local card = Engine.GameObject.Find("Card")
+        local item = card:AddComponent("ScrollViewRollerItem")
+        local told = {}
+        item:init(function(depth) told[#told + 1] = depth end, function(go) end, 20, 30)
+        item:ChangeDepth(7)
+        item:ChangeDepth(-2)
+        local roller = card:AddComponent("ScrollViewRoller")
+        roller.State = Quendra.ScrollViewRollerEnum.Bottom
+        local copy = card:AddComponent("RollerItemInstance")
+        copy:init(nil, function() end, nil)
+        return table.concat(told, ",") .. "|" .. item.subX .. "," .. item.subY .. "|" .. roller.State .. "|" ..
+               roller.RoundRate .. "|" .. copy.mState .. "|" .. Quendra.RollerItemState.HouseDragStart .. "|" ..
+               Quendra.ScrollViewRoundEnum.Up
+    )"),
+              "7,-2|20,30|3|10|0|2|2");
+}
+
 TEST_F(WidgetsLuaTest, ResetListRejectsWhatIsNotASceneObject) {
     auto* go = GameObject::Create("List");
     go->AddComponent<UIPanel>();
