@@ -315,6 +315,29 @@ TEST_F(WWWLoaderTest, ScriptsLoadThroughTheExports) {
     EXPECT_EQ(shown->textureWidth, 4);
 }
 
+// The sample folder the devserver ships for the demo: its pictures decode, and its remote atlas
+// keeps its page after the bundle is let go, through the atlas's material.
+TEST_F(WWWLoaderTest, TheSampleFolderServesAPictureAndAnAtlasThatKeepsItsPage) {
+    DevServerProcess sample(json{{"www", QUENDRA_SOURCE_DIR "/tools/devserver/www"}});
+    ASSERT_TRUE(sample.ok());
+    auto* picture = Loader<WWWTextureHelper>();
+    std::shared_ptr<Texture2D> banner;
+    picture->Load([&](const std::shared_ptr<Texture2D>& t) { banner = t; }, sample.base() + "www/banner.png");
+    auto* remote = Loader<WWWAtlasHelper>();
+    UIAtlas* atlas = nullptr;
+    remote->Load([&](UIAtlas* a) { atlas = a; }, sample.base() + "www/remote_ui", "RemoteIcons");
+    Settle(picture);
+    Settle(remote);
+    ASSERT_TRUE(banner);
+    EXPECT_GT(banner->width(), 0);
+    ASSERT_TRUE(atlas);
+    EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+    auto page = atlas->texture();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->width(), 128);
+    EXPECT_TRUE(atlas->GetSprite("icon_sun"));
+}
+
 TEST_F(WWWLoaderTest, TheBundleCacheLivesUnderTheDataFolder) {
     EXPECT_EQ(WWWHelper::BundleCachePath().rfind(Util::DataPath(), 0), 0u);
     EXPECT_EQ(WWWHelper::WWWPath(), Util::DataPath() + "ActiveImage/");
