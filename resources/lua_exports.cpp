@@ -149,11 +149,13 @@ void OpenConst(LuaState& L) {
         .staticFunction("CheckMemory", &AutoResourceConst::CheckMemory);
 }
 
-// The loaders hold the script's function inside their callback; the component lets it go.
+// The loaders hold the script's function inside their callback; the component lets it go. A nil
+// function stands for no callback.
 void OpenRemoteLoaders(LuaState& L) {
     ObjectClass<WWWTextureHelper, Component>(L, "Quendra", "WWWTextureHelper")
         .method("Load",
                 [](WWWTextureHelper& h, LuaFunction f, Str url) {
+                    if (f.IsNull()) return h.Load(nullptr, url);
                     h.Load([f](const std::shared_ptr<Texture2D>& t) {
                         if (!f.IsNull()) (void)f.Call(OwnedBy(f, ScriptAsset{t}));
                     }, url);
@@ -162,12 +164,15 @@ void OpenRemoteLoaders(LuaState& L) {
                   [](WWWTextureHelper& h, UITexture* t) { h.tex = t; });
     ObjectClass<WWWAtlasHelper, Component>(L, "Quendra", "WWWAtlasHelper")
         .method("Load", [](WWWAtlasHelper& h, LuaFunction f, Str url, Str sub) {
+            if (f.IsNull()) return h.Load(nullptr, url, sub);
             h.Load([f](UIAtlas* atlas) {
                 if (!f.IsNull()) (void)f.Call(Ref<UIAtlas>(atlas));
             }, url, sub);
         });
     ObjectClass<WWWPrefabHelper, Component>(L, "Quendra", "WWWPrefabHelper")
         .method("Load", [](WWWPrefabHelper& h, LuaFunction f, Str url, Str sub) {
+            // No function: no copy is made for nobody.
+            if (f.IsNull()) return h.Load(nullptr, url, sub);
             h.Load([f](GameObject* copy) {
                 if (!f.IsNull()) (void)f.Call(Ref<GameObject>(copy));
             }, url, sub);
