@@ -12,6 +12,7 @@
 
 #include "devserver/devserver_process.h"
 #include "engine/assets/bundle_download_cache.h"
+#include "engine/core/object_template.h"
 #include "engine/core/world.h"
 #include "engine/exports.h"
 #include "engine/lua/binding.h"
@@ -338,10 +339,70 @@ TEST_F(WWWLoaderTest, TheSampleFolderServesAPictureAndAnAtlasThatKeepsItsPage) {
     EXPECT_TRUE(atlas->GetSprite("icon_sun"));
 }
 
+TEST_F(WWWLoaderTest, SceneDataSetsTheTextureThatShowsThePicture) {
+    const json tmpl = {{"name", "Cell"},
+                       {"components", {{{"type", "UITexture"}}, {{"type", "WWWTextureHelper"}, {"fields", {{"tex", "."}}}}}}};
+    GameObject* cell = ObjectTemplate::Instantiate(tmpl, nullptr, "test");
+    ASSERT_TRUE(cell);
+    auto* loader = cell->GetComponent<WWWTextureHelper>();
+    ASSERT_TRUE(loader);
+    EXPECT_EQ(loader->tex.Get(), cell->GetComponent<UITexture>());
+}
+
 TEST_F(WWWLoaderTest, TheBundleCacheLivesUnderTheDataFolder) {
     EXPECT_EQ(WWWHelper::BundleCachePath().rfind(Util::DataPath(), 0), 0u);
     EXPECT_EQ(WWWHelper::WWWPath(), Util::DataPath() + "ActiveImage/");
     EXPECT_TRUE(fs::is_directory(WWWHelper::WWWPath()));
+}
+
+}  // namespace
+}  // namespace quendra::test
+
+namespace quendra::test {
+namespace {
+
+// The picture folder by platform: below the data folder on devices, below a development root on
+// desktops (c: on Windows, beside the application's data folder elsewhere).
+class WWWPathTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::filesystem::current_path(root.path);  // "c:/" is a relative folder off Windows
+    }
+    void TearDown() override {
+        ShellContext::Reset();
+        Application::Reset();
+        std::filesystem::current_path(cwd);
+        EngineTest::TearDown();
+    }
+    TempDir root;
+    std::filesystem::path cwd = std::filesystem::current_path();
+};
+
+TEST_F(WWWPathTest, ThePictureFolderFollowsThePlatform) {
+    struct Case {
+        RuntimePlatform platform;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {RuntimePlatform::Android, root.str() + "/data/glimveil/ActiveImage/"},
+        {RuntimePlatform::IPhonePlayer, root.str() + "/data/glimveil/ActiveImage/"},
+        {RuntimePlatform::WindowsEditor, "c:/glimveil/ActiveImage/"},
+        {RuntimePlatform::OSXEditor, root.str() + "/glimveil/ActiveImage/"},
+        {RuntimePlatform::LinuxPlayer, root.str() + "/glimveil/ActiveImage/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(PlatformName(c.platform));
+        ShellContext::Reset();
+        DeviceProfile p;
+        p.platform = c.platform;
+        p.persistentDataPath = root.str() + "/data";
+        p.dataPath = root.str() + "/app";
+        Application::SetProfile(p);
+        EXPECT_EQ(WWWHelper::WWWPath(), c.expected);
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << "made on first use";
+        EXPECT_EQ(std::string(WWWHelper::ActiveImagePath), "ActiveImage");
+    }
 }
 
 }  // namespace
