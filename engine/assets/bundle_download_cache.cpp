@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "engine/assets/asset_bundle.h"
@@ -38,8 +39,11 @@ std::string Md5Hex(std::string_view text) {
     return out;
 }
 
-// Worker thread: the bytes in place, then the address's older versions gone.
+// Worker thread: the bytes in place, then the address's older versions gone. One store at a time:
+// two fetches of one address share the temp file name, and each clears the other's versions.
 std::string Store(const std::string& path, const std::string& bytes) {
+    static std::mutex storing;
+    std::lock_guard lock(storing);
     std::error_code ec;
     const fs::path target(path);
     fs::create_directories(target.parent_path(), ec);

@@ -316,6 +316,24 @@ TEST_F(WWWLoaderTest, ScriptsLoadThroughTheExports) {
     EXPECT_EQ(shown->textureWidth, 4);
 }
 
+TEST_F(WWWLoaderTest, TwoLoadersFetchingOneBundleAtOnceBothDeliver) {
+    const std::string url = Url("remote_ui");
+    auto* first = Loader<WWWPrefabHelper>();
+    auto* second = Loader<WWWPrefabHelper>();
+    int calls = 0;
+    for (auto* loader : {first, second})
+        loader->Load([&](GameObject* copy) { calls += copy ? 1 : 100; }, url, "RemotePanel");
+    Settle(first);
+    Settle(second);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(BundleDownloadCache::IsCached(url, Hash128::Parse(url), WWWHelper::BundleCachePath()));
+    std::vector<std::string> left;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(WWWHelper::BundleCachePath(), ec))
+        if (e.is_regular_file()) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{Hash128::Parse(url).ToString()}) << "one entry, no temp file";
+}
+
 // The sample folder the devserver ships for the demo: its pictures decode, and its remote atlas
 // keeps its page after the bundle is let go, through the atlas's material.
 TEST_F(WWWLoaderTest, TheSampleFolderServesAPictureAndAnAtlasThatKeepsItsPage) {
