@@ -1,4 +1,5 @@
-// Script exports of the resource subsystem: the resource manager, its constants and asset handles.
+// Script exports of the resource subsystem: the resource manager, its constants, asset handles and
+// the remote loaders.
 #include "resources/exports.h"
 
 #include <lua.hpp>
@@ -12,11 +13,16 @@
 #include "engine/lua/binding.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
+#include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_font.h"
 #include "resources/auto_resource_const.h"
 #include "resources/auto_resource_data.h"
 #include "resources/auto_resource_manager.h"
 #include "resources/script_asset.h"
+#include "resources/www_atlas_helper.h"
+#include "resources/www_prefab_helper.h"
+#include "resources/www_texture_helper.h"
 
 namespace quendra {
 namespace {
@@ -143,12 +149,43 @@ void OpenConst(LuaState& L) {
         .staticFunction("CheckMemory", &AutoResourceConst::CheckMemory);
 }
 
+// The loaders hold the script's function inside their callback; the component lets it go. A nil
+// function stands for no callback.
+void OpenRemoteLoaders(LuaState& L) {
+    ObjectClass<WWWTextureHelper, Component>(L, "Quendra", "WWWTextureHelper")
+        .method("Load",
+                [](WWWTextureHelper& h, LuaFunction f, Str url) {
+                    if (f.IsNull()) return h.Load(nullptr, url);
+                    h.Load([f](const std::shared_ptr<Texture2D>& t) {
+                        if (!f.IsNull()) (void)f.Call(OwnedBy(f, ScriptAsset{t}));
+                    }, url);
+                })
+        .property("tex", [](const WWWTextureHelper& h) { return h.tex; },
+                  [](WWWTextureHelper& h, UITexture* t) { h.tex = t; });
+    ObjectClass<WWWAtlasHelper, Component>(L, "Quendra", "WWWAtlasHelper")
+        .method("Load", [](WWWAtlasHelper& h, LuaFunction f, Str url, Str sub) {
+            if (f.IsNull()) return h.Load(nullptr, url, sub);
+            h.Load([f](UIAtlas* atlas) {
+                if (!f.IsNull()) (void)f.Call(Ref<UIAtlas>(atlas));
+            }, url, sub);
+        });
+    ObjectClass<WWWPrefabHelper, Component>(L, "Quendra", "WWWPrefabHelper")
+        .method("Load", [](WWWPrefabHelper& h, LuaFunction f, Str url, Str sub) {
+            // No function: no copy is made for nobody.
+            if (f.IsNull()) return h.Load(nullptr, url, sub);
+            h.Load([f](GameObject* copy) {
+                if (!f.IsNull()) (void)f.Call(Ref<GameObject>(copy));
+            }, url, sub);
+        });
+}
+
 }  // namespace
 
 void open_resources(LuaState& L) {
     OpenScriptAssets(L);
     OpenConst(L);
     OpenManager(L);
+    OpenRemoteLoaders(L);
 }
 
 }  // namespace quendra

@@ -8,6 +8,9 @@
 #include "framework/manager_list.h"
 #include "framework/reset_steps.h"
 #include "resources/auto_resource_manager.h"
+#include "resources/www_atlas_helper.h"
+#include "resources/www_prefab_helper.h"
+#include "resources/www_texture_helper.h"
 
 namespace quendra {
 
@@ -16,6 +19,9 @@ void RegisterResourceComponents() {
     RegisterContentComponents();
     ComponentRegistry::Register<AutoResourceManager>().base<Manager>();
     ManagerList::Provide<AutoResourceManager>("AutoResourceManager");
+    ComponentRegistry::Register<WWWTextureHelper>().field("tex", &WWWTextureHelper::tex);
+    ComponentRegistry::Register<WWWAtlasHelper>();
+    ComponentRegistry::Register<WWWPrefabHelper>();
     ResetSteps::AddBeforeDestroy(40, "resources", [] {
         auto* mgr = AppFacade::Instance().GetManager<AutoResourceManager>("AutoResourceManager");
         if (!mgr) return;

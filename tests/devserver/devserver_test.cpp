@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/devserver_process.h"
+#include "engine/assets/asset_bundle.h"
 #include "engine/net/web_request.h"
 #include "support/engine_fixture.h"
 
@@ -117,6 +118,32 @@ TEST(DevServerTest, TreesServeFilesAndNothingOutside) {
         EXPECT_EQ(r->responseCode(), c.code);
         EXPECT_EQ(r->text(), c.body);
     }
+}
+
+TEST(DevServerTest, WwwServesPicturesAsTheyAreAndBundlesBuilt) {
+    test::TempDir dir;
+    test::WriteFile(dir / "www/hero.png", "picture bytes");
+    test::WriteFile(dir / "www/remote/Panel.json", json{{"name", "Panel"}}.dump());
+    test::WriteFile(dir / "www/remote/bundle.src.json", json{{"assets", {"Panel.json"}}}.dump());
+    test::DevServerProcess server(json{{"www", dir / "www"}});
+    ASSERT_TRUE(server.ok());
+    auto picture = Fetch(server.base() + "www/hero.png?v=2");
+    EXPECT_EQ(picture->responseCode(), 200);
+    EXPECT_EQ(picture->text(), "picture bytes");
+    auto bundle = Fetch(server.base() + "www/remote");
+    ASSERT_EQ(bundle->responseCode(), 200);
+    std::string error;
+    auto opened = AssetBundle::LoadFromMemory(bundle->text(), "remote", &error);
+    ASSERT_TRUE(opened) << error;
+    EXPECT_TRUE(opened->Contains("Panel"));
+    opened->Unload(true);
+    EXPECT_EQ(Fetch(server.base() + "www/remote/Panel.json")->responseCode(), 404) << "sources are not served";
+    ASSERT_TRUE(server.WaitForRequests(3));
+    EXPECT_EQ(server.Requests().front(), "GET /www/hero.png?v=2");
+
+    test::WriteFile(dir / "bad/remote/bundle.src.json", json{{"assets", {"Missing.json"}}}.dump());
+    test::DevServerProcess refused(json{{"www", dir / "bad"}});
+    EXPECT_FALSE(refused.ok()) << "a source that does not build stops the server";
 }
 
 TEST(DevServerTest, FaultsPerRoute) {
@@ -238,6 +265,7 @@ TEST(DevServerTest, RefusesBadConfigurations) {
     const Case cases[] = {
         {"host off loopback", {{"host", "0.0.0.0"}}},
         {"missing tree folder", {{"trees", {{"update", "/nonexistent/quendra"}}}}},
+        {"missing www folder", {{"www", "/nonexistent/quendra"}}},
         {"route without slash", {{"routes", {{"x", json::object()}}}}},
         {"wrong type", {{"routes", {{"/x", {{"truncate", "four"}}}}}}},
         {"unreadable body file", {{"routes", {{"/x", {{"body_file", "/nonexistent/quendra.zip"}}}}}}},

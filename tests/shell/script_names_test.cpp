@@ -91,6 +91,8 @@ const char* const kNames[] = {
     "Quendra.AutoResourceManager.ClearFight", "Quendra.AutoResourceManager.ClearScene",
     "Quendra.AutoResourceManager.ClearAllRes", "Quendra.AutoResourceManager.SignResourceCache",
     "Quendra.AutoResourceManager.UnSignResourceCache",
+    "Quendra.WWWTextureHelper.Load", "Quendra.WWWTextureHelper.tex", "Quendra.WWWAtlasHelper.Load",
+    "Quendra.WWWPrefabHelper.Load",
     // The Lua host.
     "Quendra.LuaManager.InitStart", "Quendra.LuaManager.DoFile", "Quendra.LuaManager.CallFunction",
     "Quendra.LuaManager.LuaGC", "Quendra.LuaManager.Close", "Quendra.LuaManager.OpenZbsDebugger",

@@ -188,7 +188,9 @@ Answer DevServer::TreeFile(const std::string& path) const {
     if (!file) return {404, "not found", "text/plain"};
     auto bytes = ReadFileBytes(*file);
     if (!bytes) return {500, "cannot read", "text/plain"};
-    return {200, std::move(*bytes), "application/octet-stream"};
+    const std::string ext = file->extension().string();
+    const char* type = ext == ".png" ? "image/png" : ext == ".jpg" || ext == ".jpeg" ? "image/jpeg" : "application/octet-stream";
+    return {200, std::move(*bytes), type};
 }
 
 void DevServer::Apply(const Fault& fault, Answer answer, httplib::Response& res) {

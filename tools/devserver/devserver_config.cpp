@@ -207,6 +207,25 @@ Config Config::Parse(const nlohmann::json& j, const std::string& baseDir, std::s
         }
     }
 
+    if (j.contains("www")) {
+        if (!j["www"].is_string()) {
+            error = "www must be a folder";
+            return c;
+        }
+        fs::path p(j["www"].get<std::string>());
+        if (p.is_relative()) p = fs::path(baseDir) / p;
+        std::error_code ec;
+        if (!fs::is_directory(p, ec)) {
+            error = "www: " + p.string() + " is not a folder";
+            return c;
+        }
+        if (c.trees.count("www")) {
+            error = "www: a tree is already named \"www\"";
+            return c;
+        }
+        c.www = fs::canonical(p, ec).string();
+    }
+
     if (j.contains("routes")) {
         if (!j["routes"].is_object()) {
             error = "routes must be an object of path: fault";

@@ -48,6 +48,8 @@ struct Config {
     std::string loginError = "3001";
 
     std::map<std::string, std::string> trees;  // URL folder name -> local folder
+    // Pictures and bundle sources served as the tree "www" once built (www_folder.h); empty: none.
+    std::string www;
     std::map<std::string, Fault> routes;       // path ("/a/b", or a prefix "/a/*") -> fault
 
     // Empty `error` on success; relative folders are resolved against `baseDir`.

@@ -13,6 +13,7 @@
 #include "tools/devserver/dev_server.h"
 #include "tools/devserver/devserver_config.h"
 #include "tools/devserver/game_servers.h"
+#include "tools/devserver/www_folder.h"
 
 namespace {
 
@@ -20,8 +21,9 @@ constexpr const char* kUsage = "usage: quendra-devserver --config FILE.json\n";
 
 constexpr const char* kHelp =
     "quendra-devserver: the development servers on loopback: the login-server list, the update\n"
-    "information, the login verification, update trees with faults per route, and the game\n"
-    "servers (game_http, game_tcp) the configuration names. See tools/devserver/README.md.\n"
+    "information, the login verification, update trees with faults per route, pictures and\n"
+    "remote bundles (www), and the game servers (game_http, game_tcp) the configuration names.\n"
+    "See tools/devserver/README.md.\n"
     "\n"
     "usage: quendra-devserver --config FILE.json\n"
     "       quendra-devserver --help | -h\n"
@@ -36,7 +38,8 @@ constexpr const char* kHelp =
     "\n"
     "exit status:\n"
     "  0  stopped by SIGINT or SIGTERM once the base address is out, or --help\n"
-    "  1  the configuration cannot be read or is invalid, or the server cannot bind its address\n"
+    "  1  the configuration cannot be read or is invalid, a www bundle source does not build, or\n"
+    "     the server cannot bind its address\n"
     "     (both before the base address is printed); a game server key is invalid or a game\n"
     "     server cannot listen (after the base address); accepting connections failed\n"
     "  2  a bad command line: an unknown argument, or no --config FILE\n";
@@ -71,6 +74,16 @@ int main(int argc, char** argv) {
     if (!config) {
         std::fprintf(stderr, "quendra-devserver: %s\n", error.c_str());
         return 1;
+    }
+
+    std::unique_ptr<quendra::devserver::WwwFolder> www;
+    if (!config->www.empty()) {
+        www = quendra::devserver::WwwFolder::Build(config->www, error);
+        if (!www) {
+            std::fprintf(stderr, "quendra-devserver: %s\n", error.c_str());
+            return 1;
+        }
+        config->trees["www"] = www->folder();
     }
 
     // Signals go to one waiting thread, never into the middle of a request.
