@@ -68,6 +68,7 @@ for attempt in 1 2 3 4 5; do
   "hotfix": {"tree": "update", "android_version": "1.0.0", "android_isForce": 0, "notice": "Welcome to the Quendra demo"},
   "login": {"accounts": ["1001"], "error_code": 3001},
   "trees": {"update": "update"},
+  "www": "$PWD/tools/devserver/www",
   "game_http": {"port": $http_port, "commands": {"2001": {"data": "pong from the HTTP game server"}}},
   "game_tcp": {"port": $tcp_port, "replies": {"1001": [{"id": 1002, "body": "welcome from the TCP game server"}]}}
 }
@@ -197,6 +198,7 @@ esac
 showcase_shots=(--screenshot-on-log "demo: the ranking panel is up:$out/rank.png"
                 --screenshot-on-log "demo: the card wheel is up:$out/roller.png")
 showcase_lines=("demo: the ranking loaded row 10 (秋水) into a recycled item"
+                "demo: the ranking shows 9 of 9 avatars, each its row's player"
                 "demo: the ranking panel is up: the drag loaded rows 10 to"
                 "demo: the card wheel is up: 9 cards on an arc of radius 800"
                 "hangs under the pointer"

@@ -1,7 +1,9 @@
 -- The ranking showcase: a list of players on a RankScrollView with nine recycled rows. Dragged up
 -- (through Engine.PointerInput), the list reports each time its top row has left the window; the
 -- row is moved to the bottom and loaded with the next player, and the table is shifted by a row so
--- the other rows stay where they are.
+-- the other rows stay where they are. Each row's avatar is a picture the development server serves,
+-- fetched by the row's WWWTextureHelper (cached in the data folder by its address's MD5); a recycled
+-- row asks for its new player's picture, and only that answer reaches it.
 require "Logic.ShowcaseScreen"
 
 RankPanel = {}
@@ -16,7 +18,16 @@ local NAMES = {"青云", "流萤", "白夜", "墨竹", "寒江", "落雪", "星�
 
 local function score(rank) return 98000 - rank * 3170 - (rank * rank) % 97 end
 
+-- Which player's avatar each row shows, by row name: the shown rank once its picture arrived.
+local avatars = {}
+
 local function fill(row, rank)
+    local key = row.gameObject:GetInstanceID()
+    avatars[key] = {want = rank}
+    local url = Quendra.CommonUseConfig.WebUrl .. "www/avatar.png?player=" .. rank
+    row:Find("Avatar"):GetComponent("WWWTextureHelper"):Load(function(tex)
+        avatars[key].got = rank
+    end, url)
     row.gameObject.name = string.format("rank%02d", rank)
     local gold = rank <= 3
     row:Find("Rank"):GetComponent("UILabel").text = "第 " .. rank .. " 名"
@@ -34,7 +45,11 @@ local function makeRow(rowsGo, view, i)
     go:AddComponent("UIDragScrollView").scrollView = view
     local t = go.transform
     S.label(t, "Rank", -230, 0, 160, 24, "", 2, nil, Engine.UILabelAlignment.Left)
-    S.label(t, "Name", -40, 0, 220, 24, "", 2, Engine.Color.New(0.95, 0.95, 1, 1), Engine.UILabelAlignment.Left)
+    local avatar = S.child(t, "Avatar", -165, 0)
+    local picture = avatar:AddComponent("UITexture")
+    picture.width, picture.height, picture.depth = 44, 44, 2
+    avatar:AddComponent("WWWTextureHelper").tex = picture
+    S.label(t, "Name", 10, 0, 220, 24, "", 2, Engine.Color.New(0.95, 0.95, 1, 1), Engine.UILabelAlignment.Left)
     S.label(t, "Score", 200, 0, 200, 24, "", 2, Engine.Color.New(0.5, 1, 0.6, 1), Engine.UILabelAlignment.Right)
     return go
 end
@@ -48,7 +63,7 @@ local function run(done)
     S.rect(S.child(screen.root.transform, "Window", 0, VIEW_Y), VIEW_W + 4, VIEW_H + 4, 2, Engine.Color.New(0.1, 0.09, 0.15, 1))
     local head = Engine.Color.New(1, 0.88, 0.55, 1)
     S.label(screen.root.transform, "HeadRank", -230, top + 20, 160, 22, "排名", 3, head, Engine.UILabelAlignment.Left)
-    S.label(screen.root.transform, "HeadName", -40, top + 20, 220, 22, "玩家", 3, head, Engine.UILabelAlignment.Left)
+    S.label(screen.root.transform, "HeadName", 10, top + 20, 220, 22, "玩家", 3, head, Engine.UILabelAlignment.Left)
     S.label(screen.root.transform, "HeadScore", 200, top + 20, 200, 22, "积分", 3, head, Engine.UILabelAlignment.Right)
     local viewGo = S.child(screen.root.transform, "RankView")
     local panel = viewGo:AddComponent("UIPanel")
@@ -95,6 +110,16 @@ local function run(done)
         local from = S.ScreenPoint(screen, rows[5])
         S.log("dragging the ranking up")
         S.Drag(from, 0, 270, 27)
+        -- Every row's own avatar, the recycled ones' too, before the picture (real seconds bound it).
+        local deadline = Engine.Time.realtimeSinceStartup + 10
+        local function allShown()
+            for _, a in pairs(avatars) do if a.got ~= a.want then return false end end
+            return true
+        end
+        while not allShown() and Engine.Time.realtimeSinceStartup < deadline do coroutine.step(1) end
+        local shown = 0
+        for _, a in pairs(avatars) do if a.got == a.want then shown = shown + 1 end end
+        S.log("the ranking shows " .. shown .. " of " .. POOL .. " avatars, each its row's player")
         coroutine.step(2)
         local what = #loads > 0 and ("rows " .. loads[1] .. " to " .. loads[#loads]) or "no row"
         S.log("the ranking panel is up: the drag loaded " .. what .. ", " .. loaded .. " rows in all")
