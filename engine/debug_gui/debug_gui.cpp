@@ -101,9 +101,9 @@ void CreateContext() {
     ImGui::StyleColorsDark();
     ImGuiStyle& style = ImGui::GetStyle();
     style.WindowRounding = 0;
-    style.WindowPadding = ImVec2(6, 4);
+    style.WindowPadding = ImVec2(6, 3);
     style.FramePadding = ImVec2(4, 1);
-    style.ItemSpacing = ImVec2(4, 2);
+    style.ItemSpacing = ImVec2(4, 1);
     s.font.MarkChanged();
 }
 
