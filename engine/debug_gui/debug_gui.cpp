@@ -95,6 +95,8 @@ void CreateContext() {
     io.LogFilename = nullptr;
     io.BackendPlatformName = "quendra";
     io.BackendRendererName = "quendra";
+    // Draw commands may start anywhere in a list's vertices, so a long list needs no splitting.
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     // A steady caret keeps pictures of a frame independent of how long a field was active.
     io.ConfigInputTextCursorBlink = false;
     for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i) io.KeyMap[kKeys[i].key] = i;
