@@ -19,6 +19,8 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # Pictures: SDL2's renderer (software off-screen, or a desktop window) and SDL2_ttf for glyphs.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+# The debug drawing pass: Dear ImGui (with the stb it was built against).
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 
 # Native Lua modules link statically; their pkg-config files and headers are not usable from C++.
 foreach(mod cjson socket mime lpeg)

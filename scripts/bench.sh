@@ -96,6 +96,8 @@ if mq and mc and float(mc.group(1)) > 0:
         float(mq.group(1)) / float(mc.group(1)), 1.0, True)
 timed("md5_bench", "BM_Md5File2000", "BM_Md5sumCommand2000", "md5file vs md5sum (2000 files)", 1.0, True)
 timed("map_bench", "BM_FindPath_Fast", "BM_FindPath_PlainLists", "path finding vs plain lists")
+timed("debug_gui_bench", "BM_PictureWithPanel", "BM_PictureWithWindowSizedQuad",
+      "battle panel picture vs one quad of its size", 1 / 2)
 timed("binding_bench", "BM_CppCallsLuaFunction", "BM_CppCallsRawPcall", "C++ calls a Lua function vs raw pcall")
 
 print()

@@ -13,7 +13,7 @@ PACKAGES=(
   libpng-dev libjpeg-dev zlib1g-dev pkg-config cmake ninja-build g++
   libgtest-dev libgmock-dev libbenchmark-dev curl unzip openssl libdeflate-dev nginx
   clang lld libclang-rt-14-dev python3
-  libsdl2-dev libsdl2-ttf-dev fonts-wqy-microhei xvfb xauth
+  libsdl2-dev libsdl2-ttf-dev fonts-wqy-microhei libimgui-dev xvfb xauth
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "actions/action_components.h"
 #include "audio/audio_setup.h"
 #include "audio/music_msg.h"
+#include "battle/battle_tool.h"
 #include "characters/character_components.h"
 #include "characters/click_effect.h"
 #include "engine/assets/content_components.h"
@@ -61,6 +62,7 @@ void ShellSetup::RegisterComponents() {
     RegisterNetWorkPanelComponents();
     RegisterContentComponents();
     RegisterCharacterComponents();
+    RegisterBattleToolComponent();
     RegisterActionComponents();
     RegisterMapComponents();
     RegisterUIWidgetComponents();

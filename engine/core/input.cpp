@@ -34,6 +34,7 @@ void Input::EndFrame() {
     std::fill(std::begin(down_), std::end(down_), false);
     std::fill(std::begin(up_), std::end(up_), false);
     keysDown_.clear();
+    inputString_.clear();
 }
 void Input::Reset() {
     EndFrame();

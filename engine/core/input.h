@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -26,6 +27,8 @@ public:
     static Touch GetTouch(int index);
     static bool GetKeyDown(const std::string& key);
     static bool GetKey(const std::string& key);
+    // The text typed this frame (UTF-8).
+    static const std::string& inputString() { return inputString_; }
     // The device's acceleration in g along its axes (x right, y up, z out of the screen); zero
     // until something sets it (the host profile, the desktop host's injection, tests).
     static Vector3 acceleration() { return acceleration_; }
@@ -37,6 +40,7 @@ public:
     static void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
     static void PressKey(const std::string& key);
     static void ReleaseKey(const std::string& key);
+    static void AddInputString(std::string_view utf8) { inputString_.append(utf8); }
     static void SetAcceleration(Vector3 a) { acceleration_ = a; }
     static void EndFrame();
     static void Reset();
@@ -49,6 +53,7 @@ private:
     static inline bool up_[3] = {false, false, false};
     static inline std::vector<Touch> touches_;
     static inline std::vector<std::string> keysHeld_, keysDown_;
+    static inline std::string inputString_;
 };
 
 }  // namespace quendra

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/hand_off.h"
 #include "engine/core/input.h"
+#include "engine/core/keyboard_input.h"
 #include "engine/core/pointer_input.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -24,9 +25,14 @@ std::function<void()>& RenderStep() {
     static std::function<void()> step;
     return step;
 }
+std::function<void()>& GuiPhaseEnd() {
+    static std::function<void()> step;
+    return step;
+}
 }  // namespace
 
 void World::SetRenderStep(std::function<void()> step) { RenderStep() = std::move(step); }
+void World::SetGuiPhaseEnd(std::function<void()> step) { GuiPhaseEnd() = std::move(step); }
 
 void World::Shutdown() {
     auto& w = Get();
@@ -50,6 +56,7 @@ void World::Shutdown() {
     w.endOfFrame_.clear();
     w.fixedAccumulator_ = 0;
     w.inFrame_ = false;
+    w.inGui_ = false;
     Time::Reset();
 }
 
@@ -291,9 +298,12 @@ void World::RunLateUpdates() {
 
 void World::RunGUI() {
     Reconcile();
+    inGui_ = true;
     Step(hookLists_[3], [](Component* c) {
         if (c->started_) c->OnGUI();
     });
+    inGui_ = false;
+    if (GuiPhaseEnd()) GuiPhaseEnd()();
 }
 
 void World::Tick(double dt) {
@@ -326,6 +336,7 @@ void World::Tick(double dt) {
     ApplyDestroys();
     Input::EndFrame();
     PointerInput::EndFrame();
+    KeyboardInput::EndFrame();
     inFrame_ = false;
 }
 

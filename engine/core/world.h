@@ -38,6 +38,10 @@ public:
     // waiting for the end of the frame finds it drawn). The renderer installs it; it draws only when
     // a picture is asked for.
     static void SetRenderStep(std::function<void()> step);
+    // Runs after the OnGUI phase of every frame (the debug drawing pass closes its frame there).
+    static void SetGuiPhaseEnd(std::function<void()> step);
+    // True while the OnGUI phase runs.
+    bool InGuiPhase() const { return inGui_; }
 
     RoutineScheduler& routines() { return routines_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -97,6 +101,7 @@ private:
     double fixedAccumulator_ = 0;
     double maxDelta_ = 1.0 / 3.0;
     bool inFrame_ = false;
+    bool inGui_ = false;
 
     HookList hookLists_[4];  // FixedUpdate, Update, LateUpdate, OnGUI (FrameHook bit order)
     HookList toStart_;       // listed components that have not started

@@ -7,6 +7,7 @@
 #include "engine/core/application.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/pointer_input.h"
 #include "engine/core/world.h"
 #include "engine/render/cpu_shader.h"
 #include "engine/render/frame_renderer.h"
@@ -27,6 +28,7 @@ struct State {
     bool releasePending = false;
     std::vector<Touch> touches;
     std::vector<int> endedFingers;
+    std::function<void(RenderDevice&)> overlay;
 };
 State& S() {
     static State s;
@@ -65,6 +67,7 @@ void Step() {
         return;
     }
     r.Render(*device);
+    if (s.overlay) s.overlay(*device);
     // Now and then, let go of copies and uploads of textures nobody holds any more.
     if (++s.frames % 300 == 0) {
         r.ForgetUnused();
@@ -101,6 +104,7 @@ RgbaImage Graphics::DrawNow() {
     RenderDevice* device = S().window ? S().window.get() : Surface();
     if (!device) return {};
     r.Render(*device);
+    if (S().overlay) S().overlay(*device);
     ++S().frames;
     return device->ReadPixels();
 }
@@ -171,6 +175,10 @@ bool Graphics::PumpWindowEvents() {
                             t.phase = TouchPhase::Moved;
                     }
                 break;
+            case WindowEvent::Kind::Wheel: PointerInput::Scroll(e.y); break;
+            case WindowEvent::Kind::KeyDown: Input::PressKey(e.text); break;
+            case WindowEvent::Kind::KeyUp: Input::ReleaseKey(e.text); break;
+            case WindowEvent::Kind::Text: Input::AddInputString(e.text); break;
         }
     }
     Input::SetTouches(s.touches);
@@ -180,6 +188,8 @@ bool Graphics::PumpWindowEvents() {
 
 FrameRenderer& Graphics::frameRenderer() { return Renderer(); }
 int64_t Graphics::framesDrawn() { return S().frames; }
+
+void Graphics::SetOverlay(std::function<void(RenderDevice&)> draw) { S().overlay = std::move(draw); }
 
 void Graphics::InstallRenderStep() {
     if (S().installed) return;

@@ -14,6 +14,7 @@ namespace quendra {
 
 class FrameRenderer;
 class Material;
+class RenderDevice;
 class RenderTexture;
 class Texture2D;
 
@@ -42,6 +43,9 @@ public:
     static FrameRenderer& frameRenderer();
     // Screen pictures drawn so far (targets not counted).
     static int64_t framesDrawn();
+
+    // Drawn over every screen picture after the cameras (the debug drawing pass); one at a time.
+    static void SetOverlay(std::function<void(RenderDevice&)> draw);
 
     // Makes the world run the render step (idempotent).
     static void InstallRenderStep();

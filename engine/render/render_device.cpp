@@ -19,6 +19,36 @@ static_assert(offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord));
 namespace {
 // Bytes R, G, B, A in memory on every machine, as our images store them.
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
+
+// The engine's name of a key, or empty for keys nobody reads.
+std::string KeyName(SDL_Keycode k) {
+    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return std::string(1, static_cast<char>(k));
+    switch (k) {
+        case SDLK_BACKSPACE: return "backspace";
+        case SDLK_RETURN: return "return";
+        case SDLK_KP_ENTER: return "enter";
+        case SDLK_TAB: return "tab";
+        case SDLK_ESCAPE: return "escape";
+        case SDLK_SPACE: return "space";
+        case SDLK_DELETE: return "delete";
+        case SDLK_INSERT: return "insert";
+        case SDLK_HOME: return "home";
+        case SDLK_END: return "end";
+        case SDLK_PAGEUP: return "page up";
+        case SDLK_PAGEDOWN: return "page down";
+        case SDLK_LEFT: return "left";
+        case SDLK_RIGHT: return "right";
+        case SDLK_UP: return "up";
+        case SDLK_DOWN: return "down";
+        case SDLK_LCTRL: return "left ctrl";
+        case SDLK_RCTRL: return "right ctrl";
+        case SDLK_LSHIFT: return "left shift";
+        case SDLK_RSHIFT: return "right shift";
+        case SDLK_LALT: return "left alt";
+        case SDLK_RALT: return "right alt";
+        default: return {};
+    }
+}
 }  // namespace
 
 struct RenderDevice::Impl {
@@ -198,14 +228,14 @@ std::vector<WindowEvent> RenderDevice::PollEvents() {
             case SDL_QUIT: ev.kind = WindowEvent::Kind::Quit; break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) continue;  // touches come as fingers
-                ev = {WindowEvent::Kind::MouseMove, static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y), 0, 0};
+                ev = {WindowEvent::Kind::MouseMove, static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y), 0, 0, {}};
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) continue;
                 const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
                 ev = {e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::MouseDown : WindowEvent::Kind::MouseUp,
-                      static_cast<float>(e.button.x), h - static_cast<float>(e.button.y), button, 0};
+                      static_cast<float>(e.button.x), h - static_cast<float>(e.button.y), button, 0, {}};
                 break;
             }
             case SDL_FINGERDOWN:
@@ -214,11 +244,27 @@ std::vector<WindowEvent> RenderDevice::PollEvents() {
                 ev = {e.type == SDL_FINGERDOWN   ? WindowEvent::Kind::TouchDown
                       : e.type == SDL_FINGERUP ? WindowEvent::Kind::TouchUp
                                                : WindowEvent::Kind::TouchMove,
-                      e.tfinger.x * w, h - e.tfinger.y * h, 0, static_cast<int64_t>(e.tfinger.fingerId)};
+                      e.tfinger.x * w, h - e.tfinger.y * h, 0, static_cast<int64_t>(e.tfinger.fingerId), {}};
+                break;
+            case SDL_MOUSEWHEEL:
+                ev.kind = WindowEvent::Kind::Wheel;
+                ev.y = static_cast<float>(e.wheel.y);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                // Held keys repeat by their own clock in whoever reads them.
+                if (e.key.repeat) continue;
+                ev.kind = e.type == SDL_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp;
+                ev.text = KeyName(e.key.keysym.sym);
+                if (ev.text.empty()) continue;
+                break;
+            case SDL_TEXTINPUT:
+                ev.kind = WindowEvent::Kind::Text;
+                ev.text = e.text.text;
                 break;
             default: continue;
         }
-        out.push_back(ev);
+        out.push_back(std::move(ev));
     }
     return out;
 }

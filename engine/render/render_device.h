@@ -37,13 +37,15 @@ struct DrawItem {
     std::vector<int> indices;  // three per triangle
 };
 
-// Pointer input from a window, in screen pixels from the bottom-left corner (the engine's input).
+// Input from a window: pointers in screen pixels from the bottom-left corner (the engine's input),
+// keys by the engine's key names, typed text in UTF-8.
 struct WindowEvent {
-    enum class Kind { Quit, MouseMove, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp };
+    enum class Kind { Quit, MouseMove, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp, Wheel, KeyDown, KeyUp, Text };
     Kind kind = Kind::Quit;
-    float x = 0, y = 0;
+    float x = 0, y = 0;  // Wheel: y is the amount
     int button = 0;  // mouse: 0 left, 1 right, 2 middle
     int64_t finger = 0;
+    std::string text;  // KeyDown/KeyUp: the key's name; Text: what was typed
 };
 
 class RenderDevice {

@@ -57,6 +57,39 @@ TEST(ScriptToolTest, RoutinesStartRoutinesAndKeepTheirOwnReferences) {
     EXPECT_NE(r.output.find("nested done\t5"), std::string::npos) << r.output;
 }
 
+TEST(ScriptToolTest, AScriptDrivesTheBattlePanel) {
+    // The panel added by name, clicked and typed into by the script, calling the script back.
+    test::TempDir dir;
+    test::WriteFile(dir / "panel.lua", R"(
+        BattleTool = {}
+        function BattleTool.InitActor(l, r) print("InitActor", l.x, r.z) end
+        function BattleTool.Fight(a, b, d, s) print("Fight", a, b, table.concat(d, ","), s) end
+        local function click(name)
+            local p = Engine.DebugGui.ItemPoint(name)
+            assert(p, name .. " was not drawn")
+            Engine.PointerInput.PressPointer(p.x, p.y)
+            coroutine.step(1)
+            Engine.PointerInput.ReleasePointer(p.x, p.y)
+            coroutine.step(1)
+        end
+        Engine.GameObject.New("Tool"):AddComponent("BattleTool")
+        coroutine.step(2)
+        click("actionID")
+        Engine.KeyboardInput.PressKey("left ctrl")
+        Engine.KeyboardInput.PressKey("a")
+        coroutine.step(1)
+        Engine.KeyboardInput.ReleaseKey("a")
+        Engine.KeyboardInput.ReleaseKey("left ctrl")
+        Engine.KeyboardInput.TypeText("123")
+        coroutine.step(1)
+        click("开始战斗")
+    )");
+    auto r = Shell(kPlayer + " script " + (dir / "panel.lua"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("InitActor\t1510\t1511"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Fight\t123\t4\t2,0,0\t1032003"), std::string::npos) << r.output;
+}
+
 TEST(ScriptToolTest, ScriptErrorsExitOneWithTheTraceback) {
     test::TempDir dir;
     test::WriteFile(dir / "bad.lua", "print('before')\ncoroutine.step(1)\nlocal t = nil\nprint(t.field)\n");

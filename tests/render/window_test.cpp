@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/ui/ui_event_listener.h"
@@ -125,6 +126,38 @@ TEST_F(WindowTest, TouchesLastUntilTheFrameAfterTheyEnd) {
     EXPECT_EQ(Input::GetTouch(0).position, Vector2(kWidth * 0.6f, kHeight - 0.1f * kHeight)) << "from the bottom";
     Frame();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+}
+
+TEST_F(WindowTest, KeysAndTypedTextReachTheEngineInput) {
+    auto key = [](Uint32 type, SDL_Keycode k, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+    };
+    key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    key(SDL_KEYDOWN, SDLK_LCTRL);
+    key(SDL_KEYUP, SDLK_LCTRL);
+    key(SDL_KEYDOWN, SDLK_F13);  // nobody reads it
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "中a");
+    SDL_PushEvent(&text);
+    ASSERT_TRUE(Graphics::PumpWindowEvents());
+    EXPECT_TRUE(Input::GetKey("backspace"));
+    EXPECT_TRUE(Input::GetKeyDown("left ctrl")) << "pressed and released in one batch: pressed this frame";
+    EXPECT_FALSE(Input::GetKey("left ctrl"));
+    EXPECT_EQ(Input::inputString(), "中a");
+    Frames(1);
+    EXPECT_EQ(Input::inputString(), "") << "typed text lasts one frame";
+    key(SDL_KEYDOWN, SDLK_BACKSPACE, true);
+    ASSERT_TRUE(Graphics::PumpWindowEvents());
+    EXPECT_FALSE(Input::GetKeyDown("backspace")) << "the window system's repeats are not new presses";
+    key(SDL_KEYUP, SDLK_BACKSPACE);
+    ASSERT_TRUE(Graphics::PumpWindowEvents());
+    EXPECT_FALSE(Input::GetKey("backspace"));
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsIt) {

@@ -300,6 +300,8 @@ const char* const kNames[] = {
     "Engine.PointerInput.GetAxis", "Engine.PointerInput.PressPointer", "Engine.PointerInput.MovePointer",
     "Engine.PointerInput.ReleasePointer", "Engine.PointerInput.Scroll", "Engine.PointerInput.TouchDown",
     "Engine.PointerInput.TouchMove", "Engine.PointerInput.TouchUp",
+    "Engine.KeyboardInput.TypeText", "Engine.KeyboardInput.PressKey", "Engine.KeyboardInput.ReleaseKey",
+    "Engine.DebugGui.ItemPoint",
     "Engine.Camera.orthographicSize", "Engine.Camera.cullingMask", "Engine.Camera.ScreenToWorldPoint",
     "Engine.Camera.WorldToScreenPoint",
     // Gray-out and background blur.
