@@ -3,6 +3,8 @@
 #include "actions/action_components.h"
 #include "audio/audio_setup.h"
 #include "audio/music_msg.h"
+#include "battle/battle_components.h"
+#include "battle/scene_tools.h"
 #include "characters/character_components.h"
 #include "characters/click_effect.h"
 #include "engine/assets/content_components.h"
@@ -62,6 +64,7 @@ void ShellSetup::RegisterComponents() {
     RegisterContentComponents();
     RegisterCharacterComponents();
     RegisterActionComponents();
+    RegisterBattleComponents();
     RegisterMapComponents();
     RegisterUIWidgetComponents();
     RegisterChatComponents();
@@ -91,6 +94,12 @@ void ShellSetup::RegisterComponents() {
             if (finished) finished();
         });
     });
+    SceneLoadingHooks::Set({[](bool loadingStage) {
+                                (void)LoadingUI::CreateLoadUI(nullptr);
+                                if (loadingStage) LoadingUI::ResetVaule(LoadingType::Loading);
+                            },
+                            &LoadingUI::UpdataVaule, &LoadingUI::DestoryLoadingUI,
+                            [] { return LoadingUI::Instance() != nullptr; }});
     GameManagerHooks::SetCreation([] {
         (void)NetWorkMsg::Instance();
         ClickEffect::init();

@@ -1,0 +1,35 @@
+// Script exports of the battle folder under "Quendra": the floating battle numbers, and the scene
+// switch's two entries (the scripts decide when a battle starts and ends).
+#include "battle/exports.h"
+
+#include "battle/battle_num_manager.h"
+#include "battle/scene_tools.h"
+#include "engine/lua/binding.h"
+
+namespace quendra {
+
+void open_battle(LuaState& L) {
+    using N = BattleNumManager;
+    ObjectClass<N, Component>(L, "Quendra", "BattleNumManager")
+        .method("Awake", &N::Awake)
+        .method("ShowHurt", &N::ShowHurt)
+        .method("ShowHurtUse", &N::ShowHurtUse)
+        .method("ShowAdd", &N::ShowAdd)
+        .field("FlySp", &N::FlySp)
+        .field("StopTime", &N::StopTime)
+        .field("ClearTime", &N::ClearTime)
+        .field("DelayTime", &N::DelayTime)
+        .field("deviationBase", &N::deviationBase)
+        .field("cycleDis", &N::cycleDis)
+        .field("X_fix", &N::X_fix)
+        .field("Y_fix", &N::Y_fix)
+        .field("Z_fix", &N::Z_fix)
+        .staticProperty("mInstance", [] { return N::mInstance; });
+
+    struct SceneToolsTag {};
+    Class<SceneToolsTag>(L, "Quendra", "SceneTools")
+        .staticFunction("GotoBattle", &SceneTools::GotoBattle)
+        .staticFunction("GotoMap", &SceneTools::GotoMap);
+}
+
+}  // namespace quendra
