@@ -34,6 +34,7 @@ void BattleNumManager::Awake() {
     allTimes.clear();
     delayCounts.clear();
     isEnemys.clear();
+    digits_.clear();
     FlySp = 0.1f;
     StopTime = 0.3f;
     ClearTime = 0.6f;
@@ -68,7 +69,9 @@ void BattleNumManager::Show(int num, Vector3 pos, bool isEnemy, const char* bund
     const std::string text = std::to_string(num);
     std::vector<Ref<GameObject>> digits;
     std::vector<Vector3> starts;
+    std::vector<Digit> cache;
     digits.reserve(text.size());
+    cache.reserve(text.size());
     starts.reserve(text.size());
     for (size_t j = 0; j < text.size(); ++j) {
         GameObject* digit = GameObject::Create(std::string(1, text[j]));
@@ -83,10 +86,12 @@ void BattleNumManager::Show(int num, Vector3 pos, bool isEnemy, const char* bund
         if (AutoResourceManager* res = mResMgr.Get()) sr->sprite = res->GetMapRes(bundle, std::string(1, text[j]));
         digit->SetActive(false);
         digits.emplace_back(digit);
+        cache.push_back({dt, false});
     }
     allTimes.emplace_back(digits.size(), 0.0f);
     delayCounts.emplace_back(digits.size(), 0.0f);
     realNums.push_back(std::move(digits));
+    digits_.push_back(std::move(cache));
     startPoses.push_back(std::move(starts));
     allNumBasics.emplace_back(root);
 }
@@ -110,6 +115,7 @@ void BattleNumManager::Expire() {
         allTimes.erase(allTimes.begin() + static_cast<std::ptrdiff_t>(i));
         delayCounts.erase(delayCounts.begin() + static_cast<std::ptrdiff_t>(i));
         isEnemys.erase(isEnemys.begin() + static_cast<std::ptrdiff_t>(i));
+        digits_.erase(digits_.begin() + static_cast<std::ptrdiff_t>(i));
     }
     // Highest index first, so each removal leaves the lower ones in place.
     for (size_t i : gone) BasicCntList.erase(BasicCntList.begin() + static_cast<std::ptrdiff_t>(i));
@@ -117,25 +123,26 @@ void BattleNumManager::Expire() {
 
 void BattleNumManager::Move() {
     constexpr float kPi = std::numbers::pi_v<float>;
-    for (size_t i = 0; i < realNums.size(); ++i) {
+    for (size_t i = 0; i < digits_.size(); ++i) {
         const float dir = isEnemys[i] ? -1.0f : 1.0f;
-        std::vector<Ref<GameObject>>& digits = realNums[i];
+        std::vector<Digit>& digits = digits_[i];
         std::vector<float>& times = allTimes[i];
         std::vector<float>& waits = delayCounts[i];
         const std::vector<Vector3>& starts = startPoses[i];
         for (size_t j = 0; j < digits.size(); ++j) {
-            GameObject* digit = digits[j].Get();
-            if (!digit) continue;  // destroyed by someone else; its number still expires
-            if (digit->activeSelf()) {
+            Digit& d = digits[j];
+            if (d.shown) {
                 const float t = times[j] += Time::deltaTime();
-                if (t < StopTime) {
-                    const Vector3& s = starts[j];
-                    digit->transform()->SetLocalPosition(
-                        {s.x + dir * t * FlySp, s.y + std::sin(t * cycleDis * kPi) * FlySp, s.z});
-                }
+                if (t >= StopTime) continue;
+                Transform* tr = d.transform.Get();
+                if (!tr) continue;  // destroyed by someone else; its number still expires
+                const Vector3& s = starts[j];
+                tr->SetLocalPosition({s.x + dir * t * FlySp, s.y + std::sin(t * cycleDis * kPi) * FlySp, s.z});
             } else {
                 waits[j] += Time::deltaTime();
-                if (waits[j] >= static_cast<float>(j) * DelayTime) digit->SetActive(true);
+                if (waits[j] < static_cast<float>(j) * DelayTime) continue;
+                d.shown = true;
+                if (GameObject* go = realNums[i][j].Get()) go->SetActive(true);
             }
         }
     }

@@ -61,6 +61,13 @@ public:
     int Count() const { return static_cast<int>(allNumBasics.size()); }
 
 private:
+    // Per digit, beside the lists: its transform and whether it was shown, so a frame's walk
+    // touches one object per digit.
+    struct Digit {
+        Ref<Transform> transform;
+        bool shown = false;
+    };
+    std::vector<std::vector<Digit>> digits_;
     void Show(int num, Vector3 pos, bool isEnemy, const char* bundle, bool onLayer);
     void Expire();
     void Move();

@@ -97,6 +97,8 @@ if mq and mc and float(mc.group(1)) > 0:
 timed("md5_bench", "BM_Md5File2000", "BM_Md5sumCommand2000", "md5file vs md5sum (2000 files)", 1.0, True)
 timed("map_bench", "BM_FindPath_Fast", "BM_FindPath_PlainLists", "path finding vs plain lists")
 timed("binding_bench", "BM_CppCallsLuaFunction", "BM_CppCallsRawPcall", "C++ calls a Lua function vs raw pcall")
+timed("battle_num_bench", "BM_BattleNumFrame", "BM_PlainDigitLoop", "battle numbers 500 x 5 digits, one frame vs plain loop",
+      1 / 3.0)
 
 print()
 print(f"{'path':<58} {'ours':>14} {'peer':>14} {'ratio':>7}  {'goal':<12} met")

@@ -255,7 +255,8 @@ const char* const kNames[] = {
     "Quendra.BattleNumManager.ClearTime", "Quendra.BattleNumManager.DelayTime",
     "Quendra.BattleNumManager.deviationBase", "Quendra.BattleNumManager.cycleDis", "Quendra.BattleNumManager.X_fix",
     "Quendra.BattleNumManager.Y_fix", "Quendra.BattleNumManager.Z_fix", "Quendra.BattleNumManager.mInstance",
-    "Quendra.SceneTools.GotoBattle", "Quendra.SceneTools.GotoMap",
+    "Quendra.SceneTools.GotoBattle", "Quendra.SceneTools.GotoMap", "Quendra.BattleCameraTools.StartShake",
+    "Quendra.BattleCameraTools.StopShake", "Quendra.BattleFunc.Shake",
     // Actions and their curves.
     "ActionManager.ARunAction.RunAction", "ActionManager.ARunAction.StopAll", "ActionManager.ARunAction.IsRun",
     "ActionManager.ATo.OnUpdate", "ActionManager.ATo.Stop", "ActionManager.ATo.IsFinish",
