@@ -48,6 +48,8 @@ function Game.AddShowcase(name, run)
     table.insert(Game.showcases, {name = name, run = run})
 end
 
+require "Logic.BattleManager"
+
 local function ShowcaseAsked()
     local f = io.open(Engine.Application.persistentDataPath .. "/demo-showcase", "r")
     if f == nil then return false end
