@@ -27,6 +27,9 @@ void BattleNumManager::Awake() {
     mInstance = this;
     mObj = gameObject();
     mTran = transform();
+    // Numbers still up would be left frozen on screen with no record to remove them.
+    for (auto& root : allNumBasics)
+        if (GameObject* go = root.Get()) World::Get().Destroy(go);
     allNumBasics.clear();
     BasicCntList.clear();
     realNums.clear();

@@ -48,8 +48,7 @@ public:
     // The last manager created (shell context).
     static Ref<BattleNumManager>& mInstance;
 
-    // The creation step; scripts may run it again to start over (the lists are emptied, the
-    // numbers on screen are left to their objects).
+    // The creation step; scripts may run it again to start over (the numbers still up go).
     void Awake() override;
     void Update() override;
 

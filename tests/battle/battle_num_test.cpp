@@ -58,9 +58,11 @@ TEST_F(BattleNumTest, CreationSetsTheInstanceAndTheTuningValues) {
     EXPECT_TRUE(manager->mResMgr);
     manager->ClearTime = 5;
     manager->ShowHurt(1, {}, false);
+    Ref<GameObject> up(Root(0));
     manager->Awake();  // scripts may run the creation step again
     EXPECT_FLOAT_EQ(manager->ClearTime, 0.6f);
     EXPECT_EQ(manager->Count(), 0);
+    EXPECT_FALSE(up) << "a number without a record would stay on screen for good";
     auto* second = GameObject::Create("Other")->AddComponent<BattleNumManager>();
     EXPECT_EQ(BattleNumManager::mInstance.Get(), second) << "the last one created";
 }
