@@ -10,6 +10,7 @@
 #include "engine/assets/content_components.h"
 #include "engine/core/component_registry.h"
 #include "engine/ui/ui_components.h"
+#include "engine/ui/ui_panel.h"
 #include "framework/facade.h"
 #include "framework/framework_components.h"
 #include "framework/noti_const.h"
@@ -95,7 +96,14 @@ void ShellSetup::RegisterComponents() {
         });
     });
     SceneLoadingHooks::Set({[](bool loadingStage) {
-                                (void)LoadingUI::CreateLoadUI(nullptr);
+                                const bool fresh = LoadingUI::Instance() == nullptr;
+                                LoadingUI* ui = LoadingUI::CreateLoadUI(nullptr);
+                                // A screen made for a scene switch runs no start-up: no fade will
+                                // lift its black mask, and its bar is what it is there to show.
+                                if (fresh && ui) {
+                                    if (UIPanel* mask = ui->toumingPanel.Get()) mask->gameObject()->SetActive(false);
+                                    LoadingUI::ShowLoading();
+                                }
                                 if (loadingStage) LoadingUI::ResetVaule(LoadingType::Loading);
                             },
                             &LoadingUI::UpdataVaule, &LoadingUI::DestoryLoadingUI,
