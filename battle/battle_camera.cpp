@@ -28,6 +28,8 @@ void BattleCameraTools::StartShake(Vector3 useForce, float force, float k, float
 }
 
 void BattleCameraTools::StopShake() {
+    // Without a shake there is no origin to return to (a stray stop would move the camera).
+    if (!start) return;
     start = false;
     transform()->SetPosition(mOriginPosition);
 }

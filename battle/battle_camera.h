@@ -23,6 +23,7 @@ public:
     // A shake started while one is running keeps that shake's origin and replaces its pending
     // stop, so repeated hits always settle on the rest position.
     void StartShake(Vector3 useForce, float force, float k, float fric, float time);
+    // Back to the origin; nothing while no shake runs.
     void StopShake();
     void Update() override;
 };

@@ -29,6 +29,8 @@ TEST_F(BattleCameraTest, TheSpringStepsOncePerFrameAndTheStopRestoresTheOrigin) 
     EXPECT_FLOAT_EQ(cam->k, 1.2f);
     EXPECT_FLOAT_EQ(cam->fric, 0.2f);
     EXPECT_FLOAT_EQ(cam->force, 1);
+    cam->StopShake();  // a stop with no shake running
+    EXPECT_EQ(cam->transform()->position(), kRest);
     // The force's direction counts, not its length.
     cam->StartShake({5, 0, 0}, 1, 1.2f, 0.2f, 0.5f);
     struct Step {
