@@ -99,6 +99,8 @@ timed("map_bench", "BM_FindPath_Fast", "BM_FindPath_PlainLists", "path finding v
 timed("debug_gui_bench", "BM_PictureWithPanel", "BM_PictureWithWindowSizedQuad",
       "battle panel picture vs one quad of its size", 1 / 2)
 timed("binding_bench", "BM_CppCallsLuaFunction", "BM_CppCallsRawPcall", "C++ calls a Lua function vs raw pcall")
+timed("battle_num_bench", "BM_BattleNumFrame", "BM_PlainDigitLoop", "battle numbers 500 x 5 digits, one frame vs plain loop",
+      1 / 3.0)
 
 print()
 print(f"{'path':<58} {'ours':>14} {'peer':>14} {'ratio':>7}  {'goal':<12} met")

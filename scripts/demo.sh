@@ -203,6 +203,13 @@ showcase_lines=("demo: the ranking loaded row 10 (秋水) into a recycled item"
                 "demo: the card wheel is up: 9 cards on an arc of radius 800"
                 "hangs under the pointer"
                 "demo: after the release the wheel scrolls again: true")
+# The battle: to the scene "Battle" behind the loading screen, numbers over two units, and back.
+battle_numbers="demo: the battle numbers are on screen over both units"
+showcase_shots+=(--screenshot-on-log "$battle_numbers:$out/battle.png")
+showcase_lines+=("demo: switching to the battle scene" "demo: EnterBattle: the battle scene is ready"
+                 "demo: hit: effect, camera shake, damage 1234 and heal 256" "$battle_numbers"
+                 "demo: the knight's attack reached its hit event (1)"
+                 "demo: GotoMap: the main scene is back" "demo: showcase battle is done")
 echo "demo: third run on the same data folder, with the showcases"
 touch "$out/data/demo-showcase"
 run showcase --size 1280x720 ${showcase_shots[@]+"${showcase_shots[@]}"}
@@ -213,8 +220,11 @@ fi
 for line in ${showcase_lines[@]+"${showcase_lines[@]}"}; do
   grep -qF "$line" "$out/showcase.log" || fail "the showcase run did not log \"$line\"; see $out/showcase.log"
 done
-for picture in rank roller; do
+for picture in rank roller battle; do
   [ -s "$out/$picture.png" ] || fail "the showcase run wrote no $out/$picture.png"
 done
+# From the switch to the battle until the main scene is back, nothing goes wrong.
+battle_errors=$(sed -n '/demo: switching to the battle scene/,/demo: showcase battle is done/p' "$out/showcase.log" | grep -F "[error]" || true)
+[ -z "$battle_errors" ] || fail "the battle showcase logged errors: $(echo "$battle_errors" | head -n 1)"
 echo "demo: passed: the update was applied, the game scripts started, built the home area (both taps reported, the unit's walk ended on its path's last cell), opened the Bag panel, talked to the game servers, had an SDK login verified and laid out the chat (the forbidden word masked), a second run found the content current and a third ran the showcases"
-echo "demo: logs in $out/first.log, $out/second.log and $out/showcase.log; pictures in $out/loading.png, $out/main.png, $out/chat.png, $out/home.png, $out/rank.png and $out/roller.png"
+echo "demo: logs in $out/first.log, $out/second.log and $out/showcase.log; pictures in $out/loading.png, $out/main.png, $out/chat.png, $out/home.png, $out/rank.png, $out/roller.png and $out/battle.png"

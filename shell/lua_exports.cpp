@@ -3,6 +3,7 @@
 
 #include "actions/exports.h"
 #include "audio/exports.h"
+#include "battle/exports.h"
 #include "characters/exports.h"
 #include "engine/exports.h"
 #include "engine/lua/binding.h"
@@ -42,6 +43,7 @@ void OpenAllExports(LuaState& L) {
     open_platform(L);
     open_characters(L);
     open_actions(L);
+    open_battle(L);
     open_map(L);
     open_ui(L);
     open_update(L);

@@ -4,11 +4,14 @@
 #include "audio/audio_setup.h"
 #include "audio/music_msg.h"
 #include "battle/battle_tool.h"
+#include "battle/battle_components.h"
+#include "battle/scene_tools.h"
 #include "characters/character_components.h"
 #include "characters/click_effect.h"
 #include "engine/assets/content_components.h"
 #include "engine/core/component_registry.h"
 #include "engine/ui/ui_components.h"
+#include "engine/ui/ui_panel.h"
 #include "framework/facade.h"
 #include "framework/framework_components.h"
 #include "framework/noti_const.h"
@@ -64,6 +67,7 @@ void ShellSetup::RegisterComponents() {
     RegisterCharacterComponents();
     RegisterBattleToolComponent();
     RegisterActionComponents();
+    RegisterBattleComponents();
     RegisterMapComponents();
     RegisterUIWidgetComponents();
     RegisterChatComponents();
@@ -93,6 +97,19 @@ void ShellSetup::RegisterComponents() {
             if (finished) finished();
         });
     });
+    SceneLoadingHooks::Set({[](bool loadingStage) {
+                                const bool fresh = LoadingUI::Instance() == nullptr;
+                                LoadingUI* ui = LoadingUI::CreateLoadUI(nullptr);
+                                // A screen made for a scene switch runs no start-up: no fade will
+                                // lift its black mask, and its bar is what it is there to show.
+                                if (fresh && ui) {
+                                    if (UIPanel* mask = ui->toumingPanel.Get()) mask->gameObject()->SetActive(false);
+                                    LoadingUI::ShowLoading();
+                                }
+                                if (loadingStage) LoadingUI::ResetVaule(LoadingType::Loading);
+                            },
+                            &LoadingUI::UpdataVaule, &LoadingUI::DestoryLoadingUI,
+                            [] { return LoadingUI::Instance() != nullptr; }});
     GameManagerHooks::SetCreation([] {
         (void)NetWorkMsg::Instance();
         ClickEffect::init();

@@ -6,14 +6,15 @@
 
 namespace quendra {
 namespace {
-constexpr std::array<std::pair<std::string_view, int>, 8> kLayers{{{"Default", 0},
+constexpr std::array<std::pair<std::string_view, int>, 9> kLayers{{{"Default", 0},
                                                                     {"TransparentFX", 1},
                                                                     {"Ignore Raycast", 2},
                                                                     {"Water", 4},
                                                                     {"UI", 5},
                                                                     {"BlurUI", 8},
                                                                     {"Map", 9},
-                                                                    {"ClickEffectLayer", 10}}};
+                                                                    {"ClickEffectLayer", 10},
+                                                                    {"BattleNum", 11}}};
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {

@@ -4,10 +4,7 @@
 namespace quendra {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = ObjectTable::Slot;
 
 struct Table {
     std::vector<Slot> slots;
@@ -39,6 +36,8 @@ uint32_t ObjectTable::Add(Object* object, uint32_t& generation) {
     } else {
         slot = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        slots_ = t.slots.data();
+        slotCount_ = t.slots.size();
     }
     t.slots[slot].object = object;
     generation = t.slots[slot].generation;
@@ -53,13 +52,6 @@ void ObjectTable::Remove(uint32_t slot) {
     ++t.slots[slot].generation;
     t.free.push_back(slot);
     --t.live;
-}
-
-Object* ObjectTable::Lookup(uint32_t slot, uint32_t generation) {
-    auto& t = TheTable();
-    if (slot >= t.slots.size()) return nullptr;
-    const auto& s = t.slots[slot];
-    return s.generation == generation ? s.object : nullptr;
 }
 
 size_t ObjectTable::LiveCount() { return TheTable().live; }

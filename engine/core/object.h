@@ -31,8 +31,23 @@ class ObjectTable {
 public:
     static uint32_t Add(Object* object, uint32_t& generation);
     static void Remove(uint32_t slot);
-    static Object* Lookup(uint32_t slot, uint32_t generation);
+    // Inline: every Ref read goes through it.
+    static Object* Lookup(uint32_t slot, uint32_t generation) {
+        if (slot >= slotCount_) return nullptr;
+        const Slot& s = slots_[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
     static size_t LiveCount();
+
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+
+private:
+    // The table's slots as last grown (constant-initialised, so a lookup before any object is safe).
+    static inline const Slot* slots_ = nullptr;
+    static inline size_t slotCount_ = 0;
 };
 
 }  // namespace quendra

@@ -28,6 +28,11 @@ TEST_F(DemoAssetsTest, DemoPacksAndItsResidentBundlesCharacterAndSoundsLoad) {
         EXPECT_FALSE(AutoResourcePool::MemoryResideRes().at(n)->m_AllObj.empty()) << n;
     }
     EXPECT_TRUE(mgr->GetSpine("Hero_Ayla"));
+    for (const char* unit : {"Battle_Knight", "Battle_Slime"}) EXPECT_TRUE(mgr->GetSpine(unit)) << unit;
+    for (const char* digit : {"0", "9", "-"}) {
+        EXPECT_TRUE(mgr->GetMapRes("attnum", digit)) << "damage digit " << digit;
+        EXPECT_TRUE(mgr->GetMapRes("addNum", digit)) << "heal digit " << digit;
+    }
     EXPECT_TRUE(mgr->GetUIPrefab("Bag")) << "the panel the demo opens";
     EXPECT_TRUE(mgr->GetAudio("Audio_ui", "ui_dan", false));
     EXPECT_NEAR(mgr->GetAudio("audio_bgm", "bgm_main", true)->length(), 2.0f, 1e-3);

@@ -251,6 +251,14 @@ const char* const kNames[] = {
     "Quendra.EffectManager.Play", "Quendra.EffectManager.BattleToolPlay", "Quendra.EffectManager.PlayMapEffect",
     "Quendra.EffectManager.PlaySpine", "Quendra.EffectManager.PlaySpineEffect", "Quendra.EffectManager.PlayLastBuff",
     "Quendra.EffectManager.ClearAll", "Quendra.EffectManager.PlayUsEffect",
+    // Battle numbers and the scene switch.
+    "Quendra.BattleNumManager.Awake", "Quendra.BattleNumManager.ShowHurt", "Quendra.BattleNumManager.ShowHurtUse",
+    "Quendra.BattleNumManager.ShowAdd", "Quendra.BattleNumManager.FlySp", "Quendra.BattleNumManager.StopTime",
+    "Quendra.BattleNumManager.ClearTime", "Quendra.BattleNumManager.DelayTime",
+    "Quendra.BattleNumManager.deviationBase", "Quendra.BattleNumManager.cycleDis", "Quendra.BattleNumManager.X_fix",
+    "Quendra.BattleNumManager.Y_fix", "Quendra.BattleNumManager.Z_fix", "Quendra.BattleNumManager.mInstance",
+    "Quendra.SceneTools.GotoBattle", "Quendra.SceneTools.GotoMap", "Quendra.BattleCameraTools.StartShake",
+    "Quendra.BattleCameraTools.StopShake", "Quendra.BattleFunc.Shake",
     // Actions and their curves.
     "ActionManager.ARunAction.RunAction", "ActionManager.ARunAction.StopAll", "ActionManager.ARunAction.IsRun",
     "ActionManager.ATo.OnUpdate", "ActionManager.ATo.Stop", "ActionManager.ATo.IsFinish",

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 
+#include "battle/scene_tools.h"
 #include "characters/click_effect.h"
 #include "characters/spine_ctrl.h"
 #include "engine/core/application.h"
@@ -19,6 +20,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_panel.h"
+#include "engine/ui/ui_slider.h"
 #include "framework/controller.h"
 #include "framework/deploy_settings.h"
 #include "framework/facade.h"
@@ -260,6 +263,37 @@ TEST_F(ShellSetupTest, CloseLeavesTheSubsystemsStateAtItsDefaults) {
     EXPECT_NE(UnZipManager::UtilPath(), unpackedInto);
     // Nothing of the closed shell is still at work.
     EXPECT_TRUE(test::WaitForIdleWorkers());
+}
+
+// The battle's scene switch opens the loading screen through the shell: a screen made for it runs no
+// start-up, so its black fading mask is lifted and its bar shows the switch's progress.
+TEST_F(ShellSetupTest, TheSceneSwitchGetsALoadingScreenShowingItsBar) {
+    fs::create_directories(tmp / "app/builtin/FristLoad/Prefabs");
+    std::ofstream(tmp / "app/builtin/FristLoad/Prefabs/LoadingPanel.json") << R"({
+      "name": "LoadingPanel",
+      "components": [{"type": "UIPanel"},
+                     {"type": "LoadingUI", "fields": {"Slider": "Slider", "toumingPanel": "toumingPanel"}}],
+      "children": [{"name": "Slider", "components": [{"type": "UISprite"}, {"type": "UISlider"}]},
+                   {"name": "toumingPanel", "active": false, "components": [{"type": "UIPanel"}]}]
+    })";
+    std::string error;
+    ASSERT_TRUE(ShellSetup::Open({tmp / "app", tmp / "data", ""}, error)) << error;
+    GameObject::Create("Camera")->SetTag("GuiCamera");
+    const SceneLoadingHooks& hooks = SceneLoadingHooks::Get();
+    ASSERT_TRUE(hooks.open && hooks.progress && hooks.close && hooks.isOpen);
+    EXPECT_FALSE(hooks.isOpen());
+    hooks.open(true);
+    LoadingUI* ui = LoadingUI::Instance();
+    ASSERT_TRUE(ui);
+    EXPECT_TRUE(hooks.isOpen());
+    EXPECT_EQ(ui->NextType, LoadingType::Loading);
+    ASSERT_TRUE(ui->toumingPanel && ui->Slider);
+    EXPECT_FALSE(ui->toumingPanel->gameObject()->activeSelf());
+    EXPECT_TRUE(ui->Slider->gameObject()->activeSelf());
+    hooks.progress(1);
+    EXPECT_FLOAT_EQ(ui->resPross, 1);
+    hooks.close();
+    EXPECT_FALSE(hooks.isOpen());
 }
 
 TEST_F(ShellSetupTest, ThePanelsGetTheirManagerSlotAndReachTheGameReset) {

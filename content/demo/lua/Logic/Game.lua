@@ -50,6 +50,7 @@ end
 
 require "Logic.RankPanel"
 require "Logic.CardWheel"
+require "Logic.BattleManager"
 
 local function ShowcaseAsked()
     local f = io.open(Engine.Application.persistentDataPath .. "/demo-showcase", "r")
