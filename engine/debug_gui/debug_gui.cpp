@@ -225,7 +225,7 @@ void DebugGui::Reset() {
     s.open = false;
     s.drawnFrame = -1;
     s.frames = 0;
-    s.font = DebugGuiFont();
+    s.font.Clear();
     s.items.clear();
     s.lastItems.clear();
 }

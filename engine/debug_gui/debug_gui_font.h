@@ -24,6 +24,16 @@ public:
     // The atlas pixels; ImGui's texture id is this texture.
     const std::shared_ptr<Texture2D>& texture() const { return texture_; }
     int extraGlyphs() const { return extra_; }
+    // Back to the state of a new font (assignment would copy ImGui's vectors, which have no move).
+    void Clear() {
+        wanted_.Clear();
+        ranges_.clear();
+        bytes_.clear();
+        tried_ = false;
+        changed_ = true;
+        extra_ = 0;
+        texture_.reset();
+    }
 
 private:
     bool LoadFontFile();

@@ -70,7 +70,7 @@ TEST_F(BattleNumTest, CreationSetsTheInstanceAndTheTuningValues) {
 TEST_F(BattleNumTest, EachCallMakesARootAndADigitPerCharacter) {
     struct Case {
         const char* name;
-        void (BattleNumManager::*show)(int, Vector3, bool);
+        void (*show)(BattleNumManager&, int, Vector3, bool);
         int num;
         Vector3 pos;
         const char* bundle;
@@ -78,16 +78,16 @@ TEST_F(BattleNumTest, EachCallMakesARootAndADigitPerCharacter) {
         std::vector<std::string> sprites;
     };
     const Case cases[] = {
-        {"hurt", &BattleNumManager::ShowHurt, 1234, {0, 0, 0}, "attnum", true, {"1", "2", "3", "4"}},
-        {"negative heal", &BattleNumManager::ShowAdd, -5, {2, 1, 3}, "addNum", true, {"-", "5"}},
-        {"hurt on the default layer", &BattleNumManager::ShowHurtUse, 70, {-1, 0, 0}, "attnum", false, {"7", "0"}},
+        {"hurt", [](BattleNumManager& m, int n, Vector3 p, bool e) { m.ShowHurt(n, p, e); }, 1234, {0, 0, 0}, "attnum", true, {"1", "2", "3", "4"}},
+        {"negative heal", [](BattleNumManager& m, int n, Vector3 p, bool e) { m.ShowAdd(n, p, e); }, -5, {2, 1, 3}, "addNum", true, {"-", "5"}},
+        {"hurt on the default layer", [](BattleNumManager& m, int n, Vector3 p, bool e) { m.ShowHurtUse(n, p, e); }, 70, {-1, 0, 0}, "attnum", false, {"7", "0"}},
     };
     const int battleNum = LayerMask::NameToLayer("BattleNum");
     ASSERT_GE(battleNum, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         manager->Awake();
-        (manager->*c.show)(c.num, c.pos, true);
+        c.show(*manager, c.num, c.pos, true);
         ASSERT_EQ(manager->Count(), 1);
         ExpectAligned();
         GameObject* root = Root(0);
