@@ -122,9 +122,17 @@ inline bool Same(std::string_view a, std::string_view b) {
 
 bool Plain(std::string_view name) { return !name.empty() && name.find('.') == std::string_view::npos; }
 
-const Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::string_view func) {
+const Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::string_view func);
+
+// Most calls repeat the names of the one before.
+inline const Keys& Lookup(BridgeState& s, lua_State* L, std::string_view module, std::string_view func) {
+    const KeyTable::Slot* last = s.keys.last;
+    if (last && Same(last->module, module) && Same(last->func, func)) return last->keys;
+    return Intern(s, L, module, func);
+}
+
+[[gnu::noinline]] const Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::string_view func) {
     KeyTable& t = s.keys;
-    if (t.last && Same(t.last->module, module) && Same(t.last->func, func)) return t.last->keys;
     if (t.slots.empty()) t.slots.resize(KeyTable::kSlots);
     size_t i = HashNames(module, func) & (KeyTable::kSlots - 1);
     for (;; i = (i + 1) & (KeyTable::kSlots - 1)) {
@@ -157,7 +165,7 @@ const Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::s
 
 // Leaves the module table and module.func on the stack when raw reads find a function there;
 // otherwise leaves nothing.
-bool PushFast(lua_State* L, const Keys& k) {
+inline bool PushFast(lua_State* L, const Keys& k) {
     if (!k.plain) return false;
     lua_rawgeti(L, LUA_REGISTRYINDEX, k.module);
     lua_rawget(L, LUA_GLOBALSINDEX);
@@ -189,6 +197,12 @@ void PushArg(lua_State* L, bool v) { lua_pushboolean(L, v); }
 void PushArg(lua_State* L, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
 void PushArg(lua_State* L, const LuaValue& v) { v.Push(L); }
 
+void IntoVector(lua_State* L, int first, int count, void* out) {
+    auto& values = *static_cast<std::vector<LuaValue>*>(out);
+    values.reserve(count);
+    for (int i = 0; i < count; ++i) values.push_back(LuaValue::FromStack(L, first + i));
+}
+
 void IntoBuffer(lua_State* L, int first, int count, void* out) {
     auto& buf = *static_cast<std::span<LuaValue>*>(out);
     const int n = std::min<int>(count, static_cast<int>(buf.size()));
@@ -200,30 +214,59 @@ void IntoBuffer(lua_State* L, int first, int count, void* out) {
     }
 }
 
-std::optional<int> Call(std::string_view module, std::string_view func, int nargs, ArgPusher push, const void* args,
-                        ResultSink sink, void* out) {
+namespace {
+
+// The rare paths, out of line so the common one keeps a small frame.
+[[gnu::noinline]] int OffMainThread(LuaState* state, std::string_view module, std::string_view func) {
+    LuaFunction found = state->GetFunction(std::string(module) + "." + std::string(func), true);
+    if (found.IsNull()) return kMissing;
+    (void)found.Call();  // refused and logged: calls belong to the main thread
+    return 0;
+}
+
+[[gnu::noinline]] void FailCall(lua_State* L, int base) {
+    size_t len = 0;
+    const char* text = lua_tolstring(L, -1, &len);
+    std::string message = text ? std::string(text, len) : std::string("(error object is not a string)");
+    lua_settop(L, base);
+    Log::Error(message);
+}
+
+// With the traceback handler alone above `base`: the dotted look-up (metatables, callable
+// tables, dotted names) pushes what it found; false, with the stack back at `base`, when nothing.
+[[gnu::noinline]] bool PushDotted(LuaState* state, lua_State* L, int base, std::string_view module,
+                                  std::string_view func) {
+    LuaFunction found = state->GetFunction(std::string(module) + "." + std::string(func), true);
+    if (found.IsNull()) {
+        lua_settop(L, base);
+        return false;
+    }
+    lua_pushnil(L);  // where the fast path keeps the module table
+    found.Push(L);
+    return true;
+}
+
+[[gnu::noinline]] void Rebind(BridgeState& s, const std::shared_ptr<StateHandle>& h) {
+    DropKeys(s);
+    Retire(std::exchange(s.handle, h));
+}
+
+}  // namespace
+
+int Call(std::string_view module, std::string_view func, int nargs, ArgPusher push, const void* args, ResultSink sink,
+         void* out) {
     if (!LuaManager::isStart) return 0;
     BridgeState& s = S();
     LuaManager* mgr = Manager(s);
-    if (!mgr) return std::nullopt;
+    if (!mgr) return kMissing;
     LuaState* state = mgr->lua();
-    if (!state || state->IsDisposed()) return std::nullopt;
-    const std::shared_ptr<StateHandle>& h = state->HandleRef();
-    if (h != s.handle) {
-        DropKeys(s);
-        Retire(std::exchange(s.handle, h));
-    }
+    if (!state || state->IsDisposed()) return kMissing;
+    if (const std::shared_ptr<StateHandle>& h = state->HandleRef(); h != s.handle) Rebind(s, h);
+    StateHandle& handle = *s.handle;  // held by the bridge (or its retired list) until this returns
+    if (!handle.OnMainThread()) return OffMainThread(state, module, func);
+    lua_State* L = handle.L;
     ++CallDepth();
     Popper popper;
-    StateHandle& handle = *s.handle;  // held by the bridge (or its retired list) until this returns
-    lua_State* L = handle.L;
-    LuaFunction found;  // the dotted look-up's reference, when that path is taken
-    if (!handle.OnMainThread()) {
-        found = state->GetFunction(std::string(module) + "." + std::string(func), true);
-        if (found.IsNull()) return std::nullopt;
-        (void)found.Call();  // refused and logged: calls belong to the main thread
-        return 0;
-    }
     lua_detail::EntryScope entry(handle);
     const int base = lua_gettop(L);
     if (!lua_checkstack(L, nargs + 5)) {
@@ -231,22 +274,10 @@ std::optional<int> Call(std::string_view module, std::string_view func, int narg
         return 0;
     }
     lua_rawgeti(L, LUA_REGISTRYINDEX, handle.tracebackRef);
-    if (!PushFast(L, Intern(s, L, module, func))) {
-        found = state->GetFunction(std::string(module) + "." + std::string(func), true);
-        if (found.IsNull()) {
-            lua_settop(L, base);
-            return std::nullopt;
-        }
-        lua_pushnil(L);  // where the fast path keeps the module table
-        found.Push(L);
-    }
+    if (!PushFast(L, Lookup(s, L, module, func)) && !PushDotted(state, L, base, module, func)) return kMissing;
     push(L, args);
     if (lua_pcall(L, nargs, LUA_MULTRET, base + 1) != 0) {
-        size_t len = 0;
-        const char* text = lua_tolstring(L, -1, &len);
-        std::string message = text ? std::string(text, len) : std::string("(error object is not a string)");
-        lua_settop(L, base);
-        Log::Error(message);
+        FailCall(L, base);
         return 0;
     }
     const int count = lua_gettop(L) - base - 2;
@@ -262,14 +293,10 @@ std::optional<std::vector<LuaValue>> CallMethod(const std::string& module, const
     bridge_detail::ArgPusher push = [](lua_State* L, const void* p) {
         for (const LuaValue& a : *static_cast<const std::span<const LuaValue>*>(p)) a.Push(L);
     };
-    bridge_detail::ResultSink sink = [](lua_State* L, int first, int count, void* o) {
-        auto& out = *static_cast<std::vector<LuaValue>*>(o);
-        out.reserve(count);
-        for (int i = 0; i < count; ++i) out.push_back(LuaValue::FromStack(L, first + i));
-    };
-    std::vector<LuaValue> out;
-    if (!bridge_detail::Call(module, func, static_cast<int>(args.size()), push, &args, sink, &out))
-        return std::nullopt;
+    std::optional<std::vector<LuaValue>> out(std::in_place);
+    if (bridge_detail::Call(module, func, static_cast<int>(args.size()), push, &args, &bridge_detail::IntoVector,
+                            &*out) == bridge_detail::kMissing)
+        out.reset();
     return out;
 }
 

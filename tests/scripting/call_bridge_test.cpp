@@ -113,6 +113,38 @@ TEST_F(CallBridgeTest, ErrorsAndResultsKeepTheirShape) {
     EXPECT_EQ(mgr->lua()->GetTop(), 0);
 }
 
+// Arguments are pushed without boxing; each must reach Lua exactly as its boxed form does.
+TEST_F(CallBridgeTest, UnboxedArgumentsArriveAsTheirBoxedForms) {
+    Run("function Game.Show(x) return type(x) .. ':' .. tostring(x) end");
+    auto viaBox = [](const LuaValue& v) {
+        auto r = Util::CallMethod("Game", "Show", std::span<const LuaValue>(&v, 1));
+        return r && !r->empty() ? (*r)[0].ToString() : std::string("(none)");
+    };
+    auto shown = [](const std::optional<std::vector<LuaValue>>& r) {
+        return r && !r->empty() ? (*r)[0].ToString() : std::string("(none)");
+    };
+    auto into = [](const auto& arg) {
+        LuaValue out[1];
+        return Util::CallMethodInto(out, "Game", "Show", arg) == 1 ? out[0].ToString() : std::string("(none)");
+    };
+    const char* nullText = nullptr;
+    const std::string text = "abc";
+    enum class Mode { Two = 2 };
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", 7)), viaBox(LuaValue(7)));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", int64_t{1} << 40)), viaBox(LuaValue(int64_t{1} << 40)));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", 2.5f)), viaBox(LuaValue(2.5f)));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", true)), viaBox(LuaValue(true)));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", Mode::Two)), viaBox(LuaValue(Mode::Two)));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", "lit")), viaBox(LuaValue("lit")));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", text)), viaBox(LuaValue(text)));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", std::string_view(text).substr(1))), "string:bc");
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", nullText)), viaBox(LuaValue(nullText)));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", LuaValue())), "nil:nil");
+    EXPECT_EQ(into(nullText), "string:");
+    EXPECT_EQ(into("lit"), "string:lit");
+    EXPECT_EQ(mgr->lua()->GetTop(), 0);
+}
+
 TEST_F(CallBridgeTest, FollowsTheManagerAndItsState) {
     LuaManager::isStart = false;
     EXPECT_EQ(Util::CallMethod("Game", "Add", 1, 2)->size(), 0u);  // before start: empty, nothing called
