@@ -3,6 +3,7 @@
 // Usage: socket_receive_bench [packets-per-size-scale]
 #include <asio.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -132,15 +133,24 @@ int main(int argc, char** argv) {
     };
     const Size sizes[] = {{"64 B", 64, static_cast<std::size_t>(1000000 * scale)},
                           {"4 KiB", 4096, static_cast<std::size_t>(50000 * scale)}};
-    std::printf("%-8s %16s %16s %8s\n", "body", "client pkt/s", "plain read pkt/s", "ratio");
+    std::printf("%-8s %16s %16s %8s %17s\n", "body", "client pkt/s", "plain read pkt/s", "ratio", "ratio low..high");
     for (const auto& size : sizes) {
-        // Best of five each, interleaved, so both see the same machine state (a loaded machine swings single runs).
-        double client = 0, plain = 0;
-        for (int round = 0; round < 5; ++round) {
-            client = std::max(client, ClientPacketsPerSecond(size.body, size.count));
-            plain = std::max(plain, PlainReadPacketsPerSecond(size.body, size.count));
+        // Seven rounds, ours then the peer's right after, so each pair sees the same machine state;
+        // the median of the rounds' ratios is the figure (a loaded machine swings single runs).
+        constexpr int kRounds = 7;
+        std::vector<double> client, plain, ratio;
+        for (int round = 0; round < kRounds; ++round) {
+            client.push_back(ClientPacketsPerSecond(size.body, size.count));
+            plain.push_back(PlainReadPacketsPerSecond(size.body, size.count));
+            ratio.push_back(client.back() / plain.back());
         }
-        std::printf("%-8s %16.0f %16.0f %8.2f\n", size.name, client, plain, client / plain);
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        const auto [low, high] = std::minmax_element(ratio.begin(), ratio.end());
+        std::printf("%-8s %16.0f %16.0f %8.2f %8.2f..%-8.2f\n", size.name, median(client), median(plain),
+                    median(ratio), *low, *high);
     }
     return 0;
 }
