@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/hand_off.h"
 #include "engine/core/log.h"
 #include "net/socket_client_cs.h"
 
@@ -77,6 +78,9 @@ double ClientPacketsPerSecond(std::size_t bodySize, std::size_t count) {
         std::exit(1);
     }
     while (client.connectState() != 1) std::this_thread::yield();
+    // The main thread's way when nothing is waiting: it sleeps on the hand-off the socket thread
+    // signals (held open by this expected work), so it does not take a core from the socket thread.
+    quendra::HandOff::Work expecting;
     const auto start = Clock::now();
     std::size_t got = 0;
     std::size_t bytes = 0;
@@ -89,6 +93,8 @@ double ClientPacketsPerSecond(std::size_t bodySize, std::size_t count) {
         } else if (client.Closed()) {
             std::fprintf(stderr, "connection closed after %zu packets\n", got);
             std::exit(1);
+        } else {
+            (void)quendra::HandOff::WaitForResults(Clock::now() + std::chrono::milliseconds(1));
         }
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -131,8 +137,8 @@ int main(int argc, char** argv) {
         std::size_t body;
         std::size_t count;
     };
-    const Size sizes[] = {{"64 B", 64, static_cast<std::size_t>(1000000 * scale)},
-                          {"4 KiB", 4096, static_cast<std::size_t>(50000 * scale)}};
+    const Size sizes[] = {{"64 B", 64, static_cast<std::size_t>(3000000 * scale)},
+                          {"4 KiB", 4096, static_cast<std::size_t>(150000 * scale)}};
     std::printf("%-8s %16s %16s %8s %17s\n", "body", "client pkt/s", "plain read pkt/s", "ratio", "ratio low..high");
     for (const auto& size : sizes) {
         // Seven rounds, ours then the peer's right after, so each pair sees the same machine state;
