@@ -194,7 +194,9 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
 
     // The received queue is handed over a batch at a time: the socket thread appends what one read
     // completed and the main thread takes all that waits when its own batch runs out, each under one
-    // lock. Bodies go back the same way, so a busy connection allocates none once warm.
+    // lock. A large read goes over whole and the main thread copies each body out as it takes the
+    // packet, so the socket thread only finds where packets lie. Bodies and read buffers go back the
+    // same way, so a busy connection allocates none once warm.
     mutable std::mutex packetsLock;
     ReceivedBatch incoming;  // received, not yet in the main thread's batch
     std::vector<ReceivedChunk> spareChunks;  // handed back, for the socket thread
