@@ -1,6 +1,9 @@
-// Call bridge. A call resolves module.func with raw reads of interned keys held in the registry;
-// anything a raw read cannot answer exactly (a miss, a metatable, a callable table, a dotted
-// name) takes the dotted look-up, so every call sees the scripts' current tables.
+// Call bridge. A call resolves module.func afresh with raw reads: for up to kMaxArity arguments in
+// a small Lua function made once per name and argument count (raw reads in bytecode cost less than
+// the C calls doing them), which tail-calls what it found, so the script sees the same frames and
+// tracebacks as a direct call; otherwise with raw reads of interned keys from C. Anything a raw
+// read cannot answer exactly (a miss, a metatable, a callable table, a dotted name) takes the
+// dotted look-up, so every call sees the scripts' current tables.
 #include "scripting/call_bridge.h"
 
 #include <lua.hpp>
@@ -22,10 +25,21 @@ namespace {
 
 using lua_detail::StateHandle;
 
+// Calls with more arguments resolve from C.
+constexpr int kMaxArity = 8;
+
 struct Keys {
     int module = LUA_NOREF, func = LUA_NOREF;
     bool plain = false;  // neither name has a dot: raw reads can resolve it
+    // Per argument count: the resolving function, LUA_NOREF until made, LUA_REFNIL when it cannot be.
+    int resolver[kMaxArity + 1] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF,
+                                   LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
 };
+
+// What a resolving function returns, alone, when its raw reads found no function.
+char missMarker;
+// Registry key of the state's table of resolver makers, set when the state is made.
+char makersKey;
 
 // Lengths and a few bytes of each name: cheap, and spread enough for the few hundred names a
 // game calls (a collision costs one more probe, never a wrong answer).
@@ -48,7 +62,7 @@ struct KeyTable {
     };
     std::vector<Slot> slots;
     size_t used = 0;
-    const Slot* last = nullptr;  // the names of the previous call, tried first
+    Slot* last = nullptr;  // the names of the previous call, tried first
 };
 
 // What the bridge remembers between calls: the manager found under "LuaScriptMgr" for one
@@ -58,6 +72,7 @@ struct BridgeState {
     Ref<Component> manager;
     LuaManager* managerCast = nullptr;  // what `manager` is as a LuaManager, while it lives
     std::shared_ptr<StateHandle> handle;
+    int makers = LUA_NOREF;  // the handle's state's makers, referenced for the bridge
     KeyTable keys;
     void Reset();
 };
@@ -81,7 +96,10 @@ void DropKeys(BridgeState& s) {
         if (slot.used && live) {
             luaL_unref(s.handle->L, LUA_REGISTRYINDEX, slot.keys.module);
             luaL_unref(s.handle->L, LUA_REGISTRYINDEX, slot.keys.func);
+            for (int r : slot.keys.resolver) luaL_unref(s.handle->L, LUA_REGISTRYINDEX, r);
         }
+    if (live) luaL_unref(s.handle->L, LUA_REGISTRYINDEX, s.makers);
+    s.makers = LUA_NOREF;
     s.keys.slots.clear();
     s.keys.used = 0;
     s.keys.last = nullptr;
@@ -122,16 +140,16 @@ inline bool Same(std::string_view a, std::string_view b) {
 
 bool Plain(std::string_view name) { return !name.empty() && name.find('.') == std::string_view::npos; }
 
-const Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::string_view func);
+Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::string_view func);
 
 // Most calls repeat the names of the one before.
-inline const Keys& Lookup(BridgeState& s, lua_State* L, std::string_view module, std::string_view func) {
-    const KeyTable::Slot* last = s.keys.last;
+inline Keys& Lookup(BridgeState& s, lua_State* L, std::string_view module, std::string_view func) {
+    KeyTable::Slot* last = s.keys.last;
     if (last && Same(last->module, module) && Same(last->func, func)) return last->keys;
     return Intern(s, L, module, func);
 }
 
-[[gnu::noinline]] const Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::string_view func) {
+[[gnu::noinline]] Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::string_view func) {
     KeyTable& t = s.keys;
     if (t.slots.empty()) t.slots.resize(KeyTable::kSlots);
     size_t i = HashNames(module, func) & (KeyTable::kSlots - 1);
@@ -197,6 +215,37 @@ void PushArg(lua_State* L, bool v) { lua_pushboolean(L, v); }
 void PushArg(lua_State* L, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
 void PushArg(lua_State* L, const LuaValue& v) { v.Push(L); }
 
+void PrepareState(lua_State* L) {
+    if (!L) return;
+    // One maker per argument count; each makes, for a module and function name, the function that
+    // resolves them with raw reads and tail-calls the result. Built from the library's own rawget
+    // and type, before any script could replace them.
+    std::string source = "local rawget, type, miss = ...\nlocal makers = {}\n";
+    for (int n = 0; n <= kMaxArity; ++n) {
+        std::string params, list;
+        for (int i = 1; i <= n; ++i) {
+            params += ", a" + std::to_string(i);
+            list += (i > 1 ? ", a" : "a") + std::to_string(i);
+        }
+        source += "makers[" + std::to_string(n) + "] = function(m, f) return function(G" + params +
+                  ") local t = rawget(G, m) if type(t) == 'table' then local fn = rawget(t, f) "
+                  "if type(fn) == 'function' then return fn(" + list + ") end end return miss end end\n";
+    }
+    source += "return makers\n";
+    const int top = lua_gettop(L);
+    if (luaL_loadbuffer(L, source.data(), source.size(), "=call bridge") == 0) {
+        lua_getfield(L, LUA_GLOBALSINDEX, "rawget");
+        lua_getfield(L, LUA_GLOBALSINDEX, "type");
+        lua_pushlightuserdata(L, &missMarker);
+        if (lua_iscfunction(L, -3) && lua_iscfunction(L, -2) && lua_pcall(L, 3, 1, 0) == 0 && lua_istable(L, -1)) {
+            lua_pushlightuserdata(L, &makersKey);
+            lua_insert(L, -2);
+            lua_rawset(L, LUA_REGISTRYINDEX);
+        }
+    }
+    lua_settop(L, top);  // without the makers, calls resolve from C
+}
+
 void IntoVector(lua_State* L, int first, int count, void* out) {
     auto& values = *static_cast<std::vector<LuaValue>*>(out);
     values.reserve(count);
@@ -249,6 +298,37 @@ namespace {
 [[gnu::noinline]] void Rebind(BridgeState& s, const std::shared_ptr<StateHandle>& h) {
     DropKeys(s);
     Retire(std::exchange(s.handle, h));
+    lua_State* L = h->L;
+    if (!L || !h->OnMainThread()) return;
+    lua_pushlightuserdata(L, &makersKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1))
+        s.makers = luaL_ref(L, LUA_REGISTRYINDEX);
+    else
+        lua_pop(L, 1);
+}
+
+// Leaves the resolving function for `nargs` arguments on the stack, making it on first use; false
+// (nothing left) when this state has none.
+bool PushResolver(BridgeState& s, lua_State* L, Keys& k, int nargs) {
+    int& ref = k.resolver[nargs];
+    if (ref == LUA_NOREF) {
+        ref = LUA_REFNIL;
+        if (s.makers == LUA_NOREF) return false;
+        lua_rawgeti(L, LUA_REGISTRYINDEX, s.makers);
+        lua_rawgeti(L, -1, nargs);
+        lua_remove(L, -2);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, k.module);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, k.func);
+        if (lua_pcall(L, 2, 1, 0) != 0 || !lua_isfunction(L, -1)) {
+            lua_pop(L, 1);
+            return false;
+        }
+        ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    if (ref == LUA_REFNIL) return false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    return true;
 }
 
 }  // namespace
@@ -274,7 +354,25 @@ int Call(std::string_view module, std::string_view func, int nargs, ArgPusher pu
         return 0;
     }
     lua_rawgeti(L, LUA_REGISTRYINDEX, handle.tracebackRef);
-    if (!PushFast(L, Lookup(s, L, module, func)) && !PushDotted(state, L, base, module, func)) return kMissing;
+    Keys& keys = Lookup(s, L, module, func);
+    if (keys.plain && nargs <= kMaxArity && PushResolver(s, L, keys, nargs)) {
+        lua_pushvalue(L, LUA_GLOBALSINDEX);  // the globals as C sees them now
+        push(L, args);
+        if (lua_pcall(L, nargs + 1, LUA_MULTRET, base + 1) != 0) {
+            FailCall(L, base);
+            return 0;
+        }
+        const int count = lua_gettop(L) - base - 1;
+        if (count != 1 || lua_touserdata(L, base + 2) != &missMarker) {
+            if (count > 0) sink(L, base + 2, count, out);
+            lua_settop(L, base);
+            return count;
+        }
+        lua_settop(L, base + 1);  // raw reads found no function: the dotted look-up decides
+        if (!PushDotted(state, L, base, module, func)) return kMissing;
+    } else if (!PushFast(L, keys) && !PushDotted(state, L, base, module, func)) {
+        return kMissing;
+    }
     push(L, args);
     if (lua_pcall(L, nargs, LUA_MULTRET, base + 1) != 0) {
         FailCall(L, base);

@@ -47,6 +47,8 @@ void PushAny(lua_State* L, const T& v) {
         PushArg(L, LuaValue(v));
 }
 void IntoBuffer(lua_State* L, int first, int count, void* out);
+// A new state, before any script runs in it: what the bridge keeps there to resolve calls fast.
+void PrepareState(lua_State* L);
 void IntoVector(lua_State* L, int first, int count, void* out);
 template <class... A>
 void PushTuple(lua_State* L, const void* p) {

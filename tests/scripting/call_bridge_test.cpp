@@ -76,6 +76,12 @@ TEST_F(CallBridgeTest, EveryCallSeesTheScriptsCurrentTables) {
         {"dotted module", "Game.Sub = {Add = function() return 11 end}", "Game.Sub", "Add", 11.0},
         {"empty module", "", "", "Add", std::nullopt},
         {"empty function", "", "Game", "", std::nullopt},
+        {"library functions replaced", "rawget = function() return nil end type = function() return 'table' end",
+         "Game", "Add", 4.0},
+        // Last: later cases would run in these globals.
+        {"globals replaced",
+         "local G = _G setfenv(0, {Game = {Add = function(a, b) return a * 10 + b end}, setmetatable = G.setmetatable})",
+         "Game", "Add", 17.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,6 +117,61 @@ TEST_F(CallBridgeTest, ErrorsAndResultsKeepTheirShape) {
     EXPECT_EQ(echo[0].ToString(), "x3");
     EXPECT_FALSE(echo[1].ToBoolean());
     EXPECT_EQ(mgr->lua()->GetTop(), 0);
+}
+
+// Each argument count resolves on its own; every one must see a reassignment, pass all its
+// arguments and all the results.
+TEST_F(CallBridgeTest, EveryArgumentCountSeesTheCurrentFunction) {
+    Run("function Game.Count(...) return select('#', ...), ... end");
+    auto call = [](int n) {
+        std::vector<LuaValue> args;
+        for (int i = 1; i <= n; ++i) args.emplace_back(i);
+        return Util::CallMethod("Game", "Count", std::span<const LuaValue>(args));
+    };
+    for (int n = 0; n <= 12; ++n) {
+        auto r = call(n);
+        ASSERT_TRUE(r) << n;
+        ASSERT_EQ(r->size(), static_cast<size_t>(n + 1)) << n;
+        EXPECT_EQ((*r)[0].ToNumber(), n);
+        if (n > 0) {
+            EXPECT_EQ(r->back().ToNumber(), n);
+        }
+    }
+    Run("Game.Count = function(...) return -select('#', ...) end");
+    for (int n = 0; n <= 12; ++n) {
+        auto r = call(n);
+        ASSERT_TRUE(r && r->size() == 1) << n;
+        EXPECT_EQ((*r)[0].ToNumber(), -n);
+    }
+    Run("Game.Count = nil");
+    for (int n = 0; n <= 12; ++n) {
+        LogCapture log;
+        EXPECT_FALSE(call(n)) << n;
+        EXPECT_TRUE(log.ContainsPart("Lua function not found: Game.Count"));
+    }
+}
+
+// A script failing under the bridge shows the frames a direct call of the function shows.
+TEST_F(CallBridgeTest, ErrorsShowTheFramesOfADirectCall) {
+    Run("local function inner() error('deep') end function Game.Fail(a, b) inner() end");
+    std::string viaBridge, direct;
+    {
+        LogCapture log;
+        ASSERT_TRUE(Util::CallMethod("Game", "Fail", 1, 2));
+        for (const auto& t : log.Texts()) viaBridge += t + "\n";
+    }
+    {
+        LogCapture log;
+        LuaFunction fn = mgr->lua()->GetFunction("Game.Fail");
+        (void)fn.Call(1, 2);
+        for (const auto& t : log.Texts()) direct += t + "\n";
+    }
+    ASSERT_NE(viaBridge.find("stack traceback"), std::string::npos);
+    auto trace = [](const std::string& text) {
+        const size_t at = text.find("deep");
+        return at == std::string::npos ? text : text.substr(at);
+    };
+    EXPECT_EQ(trace(viaBridge), trace(direct));
 }
 
 // Arguments are pushed without boxing; each must reach Lua exactly as its boxed form does.
