@@ -98,15 +98,21 @@ void DropKeys(BridgeState& s) {
             luaL_unref(s.handle->L, LUA_REGISTRYINDEX, slot.keys.func);
             for (int r : slot.keys.resolver) luaL_unref(s.handle->L, LUA_REGISTRYINDEX, r);
         }
-    if (live) luaL_unref(s.handle->L, LUA_REGISTRYINDEX, s.makers);
-    s.makers = LUA_NOREF;
     s.keys.slots.clear();
     s.keys.used = 0;
     s.keys.last = nullptr;
 }
 
+// Before the bridge lets go of its state: the keys, and the makers it referenced.
+void DropState(BridgeState& s) {
+    DropKeys(s);
+    if (s.handle && s.handle->alive && s.handle->L && s.handle->OnMainThread())
+        luaL_unref(s.handle->L, LUA_REGISTRYINDEX, s.makers);
+    s.makers = LUA_NOREF;
+}
+
 void BridgeState::Reset() {
-    DropKeys(*this);
+    DropState(*this);
     Retire(std::move(handle));
     handle = nullptr;
     manager = nullptr;
@@ -296,7 +302,7 @@ namespace {
 }
 
 [[gnu::noinline]] void Rebind(BridgeState& s, const std::shared_ptr<StateHandle>& h) {
-    DropKeys(s);
+    DropState(s);
     Retire(std::exchange(s.handle, h));
     lua_State* L = h->L;
     if (!L || !h->OnMainThread()) return;

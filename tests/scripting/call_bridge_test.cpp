@@ -151,6 +151,19 @@ TEST_F(CallBridgeTest, EveryArgumentCountSeesTheCurrentFunction) {
     }
 }
 
+// More names than the bridge keeps: what it drops to make room must never answer for another name.
+TEST_F(CallBridgeTest, ManyNamesKeepResolvingExactly) {
+    Run("for i = 1, 1500 do Game['F' .. i] = function(a) return i * 10 + a end end");
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i <= 1500; ++i) {
+            LuaValue out[1];
+            ASSERT_EQ(Util::CallMethodInto(out, "Game", "F" + std::to_string(i), round), 1) << i;
+            ASSERT_EQ(out[0].ToNumber(), i * 10 + round) << i;
+        }
+        Run("for i = 1, 1500 do local old = Game['F' .. i] Game['F' .. i] = function(a) return old(a) end end");
+    }
+}
+
 // A script failing under the bridge shows the frames a direct call of the function shows.
 TEST_F(CallBridgeTest, ErrorsShowTheFramesOfADirectCall) {
     Run("local function inner() error('deep') end function Game.Fail(a, b) inner() end");
