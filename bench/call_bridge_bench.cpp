@@ -128,6 +128,41 @@ void BM_RawExactResolvePcall(benchmark::State& state) {
 }
 BENCHMARK(BM_RawExactResolvePcall);
 
+// What bounds the bridge's own scheme: its C calls alone, with none of its bookkeeping: the
+// traceback handler, a Lua function resolving "Game"."Add" with raw reads and tail-calling it, the
+// globals, the arguments, the call and the miss check.
+void BM_RawResolverPcall(benchmark::State& state) {
+    lua_State* L = TheHost().mgr->lua()->L();
+    static char miss;
+    lua_pushcfunction(L, [](lua_State* s) -> int { return lua_gettop(s); });
+    int tb = luaL_ref(L, LUA_REGISTRYINDEX);
+    luaL_loadstring(L,
+                    "local rawget, type, miss = ... return function(G, a1, a2) local t = rawget(G, 'Game') "
+                    "if type(t) == 'table' then local fn = rawget(t, 'Add') if type(fn) == 'function' then "
+                    "return fn(a1, a2) end end return miss end");
+    lua_getglobal(L, "rawget");
+    lua_getglobal(L, "type");
+    lua_pushlightuserdata(L, &miss);
+    lua_call(L, 3, 1);
+    int resolver = luaL_ref(L, LUA_REGISTRYINDEX);
+    double sum = 0;
+    for (auto _ : state) {
+        const int base = lua_gettop(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, tb);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, resolver);
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        lua_pushnumber(L, 1.5);
+        lua_pushnumber(L, 2.5);
+        lua_pcall(L, 3, LUA_MULTRET, base + 1);
+        if (lua_gettop(L) == base + 2 && lua_touserdata(L, -1) == &miss) break;
+        sum += lua_tonumber(L, -1);
+        lua_settop(L, base);
+    }
+    for (int r : {tb, resolver}) luaL_unref(L, LUA_REGISTRYINDEX, r);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_RawResolverPcall);
+
 }  // namespace
 }  // namespace quendra
 
@@ -136,6 +171,7 @@ int main(int argc, char** argv) {
         {"BM_CallMethod", "BM_RawPcall", 1.5},
         {"BM_CallMethodInto", "BM_RawPcall", 1.5},
         {"BM_RawExactResolvePcall", "BM_RawPcall"},
-        {"BM_CallMethodInto", "BM_RawExactResolvePcall"},
+        {"BM_RawResolverPcall", "BM_RawPcall"},
+        {"BM_CallMethodInto", "BM_RawResolverPcall"},
     });
 }

@@ -69,6 +69,33 @@ void BM_Decode(benchmark::State& state) {
     SetCounters(state, s);
 }
 
+// The socket thread's part when a read is handed over whole: where each packet lies, with only
+// bodies begun in an earlier receive copied.
+void BM_Cut(benchmark::State& state) {
+    const Stream s = MakeStream(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    CodeFactory codec;
+    std::vector<Packet> packets;
+    std::vector<quendra::SocketBase::PacketSpan> spans;
+    quendra::SocketBase::BodyPool spent;
+    for (auto _ : state) {
+        std::size_t count = 0;
+        const std::uint8_t* at = s.bytes.data();
+        for (std::size_t n : s.chunks) {
+            if (codec.Cut({at, n}, packets, spans) != quendra::SocketBase::DecodeStatus::Ok)
+                state.SkipWithError("framing");
+            count += packets.size() + spans.size();
+            benchmark::DoNotOptimize(spans.data());
+            for (auto& p : packets) spent.Put(std::move(p.ByteBuf));
+            packets.clear();
+            spans.clear();
+            if (codec.SpareBodies() == 0) codec.Restock(spent);
+            at += n;
+        }
+        if (count != s.packets) state.SkipWithError("decoder lost packets");
+    }
+    SetCounters(state, s);
+}
+
 // Every packet in a new result with a new body, none handed back.
 void BM_DecodeUnpooled(benchmark::State& state) {
     const Stream s = MakeStream(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
@@ -110,6 +137,7 @@ void Shapes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Decode)->Apply(Shapes);
+BENCHMARK(BM_Cut)->Apply(Shapes);
 BENCHMARK(BM_DecodeUnpooled)->Apply(Shapes);
 BENCHMARK(BM_MemcpyBaseline)->Apply(Shapes);
 

@@ -3,6 +3,7 @@
 // Usage: socket_receive_bench [packets-per-size-scale]
 #include <asio.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/hand_off.h"
 #include "engine/core/log.h"
 #include "net/socket_client_cs.h"
 
@@ -76,6 +78,9 @@ double ClientPacketsPerSecond(std::size_t bodySize, std::size_t count) {
         std::exit(1);
     }
     while (client.connectState() != 1) std::this_thread::yield();
+    // The main thread's way when nothing is waiting: it sleeps on the hand-off the socket thread
+    // signals (held open by this expected work), so it does not take a core from the socket thread.
+    quendra::HandOff::Work expecting;
     const auto start = Clock::now();
     std::size_t got = 0;
     std::size_t bytes = 0;
@@ -88,6 +93,8 @@ double ClientPacketsPerSecond(std::size_t bodySize, std::size_t count) {
         } else if (client.Closed()) {
             std::fprintf(stderr, "connection closed after %zu packets\n", got);
             std::exit(1);
+        } else {
+            (void)quendra::HandOff::WaitForResults(Clock::now() + std::chrono::milliseconds(1));
         }
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -130,17 +137,26 @@ int main(int argc, char** argv) {
         std::size_t body;
         std::size_t count;
     };
-    const Size sizes[] = {{"64 B", 64, static_cast<std::size_t>(1000000 * scale)},
-                          {"4 KiB", 4096, static_cast<std::size_t>(50000 * scale)}};
-    std::printf("%-8s %16s %16s %8s\n", "body", "client pkt/s", "plain read pkt/s", "ratio");
+    const Size sizes[] = {{"64 B", 64, static_cast<std::size_t>(3000000 * scale)},
+                          {"4 KiB", 4096, static_cast<std::size_t>(150000 * scale)}};
+    std::printf("%-8s %16s %16s %8s %17s\n", "body", "client pkt/s", "plain read pkt/s", "ratio", "ratio low..high");
     for (const auto& size : sizes) {
-        // Best of five each, interleaved, so both see the same machine state (a loaded machine swings single runs).
-        double client = 0, plain = 0;
-        for (int round = 0; round < 5; ++round) {
-            client = std::max(client, ClientPacketsPerSecond(size.body, size.count));
-            plain = std::max(plain, PlainReadPacketsPerSecond(size.body, size.count));
+        // Seven rounds, ours then the peer's right after, so each pair sees the same machine state;
+        // the median of the rounds' ratios is the figure (a loaded machine swings single runs).
+        constexpr int kRounds = 7;
+        std::vector<double> client, plain, ratio;
+        for (int round = 0; round < kRounds; ++round) {
+            client.push_back(ClientPacketsPerSecond(size.body, size.count));
+            plain.push_back(PlainReadPacketsPerSecond(size.body, size.count));
+            ratio.push_back(client.back() / plain.back());
         }
-        std::printf("%-8s %16.0f %16.0f %8.2f\n", size.name, client, plain, client / plain);
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        const auto [low, high] = std::minmax_element(ratio.begin(), ratio.end());
+        std::printf("%-8s %16.0f %16.0f %8.2f %8.2f..%-8.2f\n", size.name, median(client), median(plain),
+                    median(ratio), *low, *high);
     }
     return 0;
 }

@@ -70,10 +70,24 @@ int quendra::fuzz::FuzzCodeFactory(const std::uint8_t* data, std::size_t size) {
         const std::size_t left = stream.size() - at;
         std::size_t piece = seed % 8 == 0 ? left : seed % 11;
         if (piece > left) piece = left;
-        auto result = codec.Decode(std::span<const std::uint8_t>(stream.data() + at, piece));
-        if (status != DecodeStatus::Ok) Check(result.status == status && result.packets.empty());
+        // Either way of decoding a piece, copying or cutting (bodies left in the piece), as the
+        // receive path mixes them.
+        const std::span<const std::uint8_t> bytes(stream.data() + at, piece);
+        quendra::SocketBase::DecodeResult result;
+        std::vector<quendra::SocketBase::PacketSpan> spans;
+        if (seed % 3 == 0) {
+            result.status = codec.Cut(bytes, result.packets, spans);
+        } else {
+            result = codec.Decode(bytes);
+        }
+        if (status != DecodeStatus::Ok) Check(result.status == status && result.packets.empty() && spans.empty());
         status = result.status;
         for (auto& p : result.packets) got.push_back(std::move(p));
+        for (const auto& span : spans) {
+            Check(span.offset + std::size_t{span.size} <= bytes.size());
+            got.emplace_back(span.id, std::vector<std::uint8_t>(bytes.begin() + span.offset,
+                                                                bytes.begin() + span.offset + span.size));
+        }
         at += piece;
         if (stream.empty()) break;
     }

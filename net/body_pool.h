@@ -47,6 +47,11 @@ public:
         other.bytes_ = 0;
     }
 
+    // Moves to `other` every body past the first `keep`, as far as its bounds allow.
+    void GiveSurplus(BodyPool& other, std::size_t keep) {
+        while (bodies_.size() > keep) other.Put(Take());
+    }
+
     std::size_t size() const { return bodies_.size(); }
     bool empty() const { return bodies_.empty(); }
 

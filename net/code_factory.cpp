@@ -51,6 +51,19 @@ void CodeFactory::Fail(SocketBase::DecodeStatus status, std::size_t buffered) {
 }
 
 SocketBase::DecodeStatus CodeFactory::Decode(std::span<const std::uint8_t> bytes, std::vector<Protocol::Packet>& out) {
+    return Run<false>(bytes, out, nullptr);
+}
+
+SocketBase::DecodeStatus CodeFactory::Cut(std::span<const std::uint8_t> bytes, std::vector<Protocol::Packet>& out,
+                                          std::vector<SocketBase::PacketSpan>& spans) {
+    // Offsets are 32-bit: a larger chunk is decoded the copying way.
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return Run<false>(bytes, out, nullptr);
+    return Run<true>(bytes, out, &spans);
+}
+
+template <bool kSpans>
+SocketBase::DecodeStatus CodeFactory::Run(std::span<const std::uint8_t> bytes, std::vector<Protocol::Packet>& out,
+                                          std::vector<SocketBase::PacketSpan>* spans) {
     // Already reported. Nothing past the bad header can be cut, so later bytes are not kept: a peer
     // must not grow the buffer of a connection its owner failed to close.
     if (framingError_ != SocketBase::DecodeStatus::Ok) return framingError_;
@@ -92,11 +105,18 @@ SocketBase::DecodeStatus CodeFactory::Decode(std::span<const std::uint8_t> bytes
             Fail(SocketBase::DecodeStatus::TooLarge, rest);
             return framingError_;
         }
+        const auto size = static_cast<std::size_t>(length);
+        if constexpr (kSpans) {
+            if (static_cast<std::size_t>(end - at) >= size) {
+                spans->push_back({id, static_cast<std::uint32_t>(at - bytes.data()), static_cast<std::uint32_t>(size)});
+                at += size;
+                continue;
+            }
+        }
         if (length == 0) {
             out.emplace_back(id);
             continue;
         }
-        const auto size = static_cast<std::size_t>(length);
         if (static_cast<std::size_t>(end - at) >= size) {
             // Whole in this chunk: straight into its place in the result.
             std::vector<std::uint8_t>& body = out.emplace_back(id, spare_.Take()).ByteBuf;

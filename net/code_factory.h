@@ -27,6 +27,14 @@ struct DecodeResult {
     bool ok() const { return status == DecodeStatus::Ok; }
 };
 
+// A packet whose frame lay whole in the chunk just cut: its body is bytes [offset, offset + size)
+// of that chunk, not copied anywhere yet.
+struct PacketSpan {
+    std::int32_t id = 0;
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+};
+
 class ICodeFacotry {
 public:
     virtual ~ICodeFacotry() = default;
@@ -37,6 +45,14 @@ public:
         DecodeResult result;
         result.status = Decode(bytes, result.packets);
         return result;
+    }
+    // As Decode, except that a packet lying whole in `bytes` may be left in place and appended to
+    // `spans` instead of `out`. Stream order: what this call adds to `out` comes before its spans.
+    // A codec without spans decodes everything into `out`.
+    [[nodiscard]] virtual DecodeStatus Cut(std::span<const std::uint8_t> bytes, std::vector<Protocol::Packet>& out,
+                                           std::vector<PacketSpan>& spans) {
+        (void)spans;
+        return Decode(bytes, out);
     }
     // Bodies for packets to come. A codec that keeps spares empties `bodies` (freeing what it has no
     // room for); one that keeps none leaves them.
@@ -69,6 +85,9 @@ public:
     // the same error (logged once), until Init.
     [[nodiscard]] SocketBase::DecodeStatus Decode(std::span<const std::uint8_t> bytes,
                                                   std::vector<Protocol::Packet>& out) override;
+    // Only a body begun in an earlier chunk is copied (into `out`, ahead of the spans).
+    [[nodiscard]] SocketBase::DecodeStatus Cut(std::span<const std::uint8_t> bytes, std::vector<Protocol::Packet>& out,
+                                               std::vector<SocketBase::PacketSpan>& spans) override;
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> Encode(const Protocol::Packet& packet) const override;
     void Restock(SocketBase::BodyPool& bodies) override { spare_.Absorb(bodies); }
     std::size_t SpareBodies() const override { return spare_.size(); }
@@ -79,6 +98,9 @@ public:
     std::size_t MaxBodySize() const { return maxBodySize_; }
 
 private:
+    template <bool kSpans>
+    SocketBase::DecodeStatus Run(std::span<const std::uint8_t> bytes, std::vector<Protocol::Packet>& out,
+                                 std::vector<SocketBase::PacketSpan>* spans);
     void Fail(SocketBase::DecodeStatus status, std::size_t buffered);
 
     std::uint8_t header_[kHeaderSize] = {};

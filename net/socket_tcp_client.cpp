@@ -42,6 +42,31 @@ LimitsState& Limits() { return ShellContext::State<LimitsState>(); }
 
 constexpr std::size_t kHeaderSize = SocketImpl::CodeFactory::kHeaderSize;
 
+// A read at least this long is handed to the main thread as it is, its packets' bodies still in
+// the buffer; shorter ones are copied out on the socket thread.
+constexpr std::size_t kCutMin = 8u << 10;
+// Read buffers a connection may have (each m_bufferSize bytes): when all are out with the main
+// thread, reads are copied out again, so a slow main thread never makes the connection hold more.
+constexpr std::size_t kMaxChunks = 32;
+// Spare bodies the main thread keeps for the packets it copies out of handed-over reads.
+constexpr std::size_t kMainBodies = 64;
+
+// A read's buffer as it came from the socket, with where its whole packets lie.
+struct ReceivedChunk {
+    std::vector<std::uint8_t> bytes;
+    std::vector<PacketSpan> spans;
+    std::size_t packetsBefore = 0;  // how many of its batch's `packets` come before its spans
+    std::size_t next = 0;           // main thread: the first span not taken
+};
+
+// Received packets in stream order: packets[0, chunks[0].packetsBefore), then chunk 0's spans,
+// then on up to chunks[1].packetsBefore, and so on.
+struct ReceivedBatch {
+    std::vector<Protocol::Packet> packets;
+    std::vector<ReceivedChunk> chunks;
+    bool empty() const { return packets.empty() && chunks.empty(); }
+};
+
 // One thread runs every connection's completions. Never destroyed: connections dropped during exit
 // must not find their thread gone.
 class SocketIo {
@@ -169,9 +194,12 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
 
     // The received queue is handed over a batch at a time: the socket thread appends what one read
     // completed and the main thread takes all that waits when its own batch runs out, each under one
-    // lock. Bodies go back the same way, so a busy connection allocates none once warm.
+    // lock. A large read goes over whole and the main thread copies each body out as it takes the
+    // packet, so the socket thread only finds where packets lie. Bodies and read buffers go back the
+    // same way, so a busy connection allocates none once warm.
     mutable std::mutex packetsLock;
-    std::vector<Protocol::Packet> incoming;  // decoded, not yet in the main thread's batch
+    ReceivedBatch incoming;  // received, not yet in the main thread's batch
+    std::vector<ReceivedChunk> spareChunks;  // handed back, for the socket thread
     // Received packets and their frame bytes the main thread has not reported taken (incoming, its
     // batch, and what it took from the batch since it last reported).
     std::size_t queuedPackets = 0;
@@ -185,9 +213,13 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
     // Socket thread only.
     alignas(64) std::vector<Protocol::Packet> decoded;
     SocketBase::BodyPool restock;
+    std::vector<ReceivedChunk> localChunks;  // spare, ready to take the next read
+    std::size_t chunksMade = 0;
     // Main thread only.
-    alignas(64) std::vector<Protocol::Packet> mainBatch;
-    std::size_t mainNext = 0;
+    alignas(64) ReceivedBatch mainBatch;
+    std::size_t mainNext = 0;   // next of mainBatch.packets
+    std::size_t mainChunk = 0;  // next of mainBatch.chunks
+    std::vector<ReceivedChunk> spentChunks;
     std::size_t takenPackets = 0;
     std::size_t takenBytes = 0;
     SocketBase::BodyPool spentBodies;
@@ -290,20 +322,39 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
             Log::Warning(std::string("ReceiveError  ") + SocketErrorName(ToSocketError(ec)));
             return Fault();
         }
-        const DecodeStatus status = facotry->Decode(std::span<const std::uint8_t>(ReceiveBuffer.data(), n), decoded);
-        if (!decoded.empty()) {
+        const std::span<const std::uint8_t> bytes(ReceiveBuffer.data(), n);
+        ReceivedChunk chunk;
+        const bool cut = n >= kCutMin && TakeSpareChunk(chunk);
+        const DecodeStatus status = cut ? facotry->Cut(bytes, decoded, chunk.spans) : facotry->Decode(bytes, decoded);
+        const bool handOver = cut && !chunk.spans.empty();
+        if (handOver) {
+            // The filled buffer goes with its packets; the spare one takes the next read.
+            std::swap(chunk.bytes, ReceiveBuffer);
+        } else if (cut) {
+            localChunks.push_back(std::move(chunk));
+        }
+        if (!decoded.empty() || handOver) {
+            std::size_t frames = 0;
+            for (const auto& p : decoded) frames += kHeaderSize + p.ByteBuf.size();
+            for (const auto& span : chunk.spans) frames += kHeaderSize + span.size;
             {
                 std::lock_guard lock(packetsLock);
-                queuedPackets += decoded.size();
-                for (const auto& p : decoded) queuedBytes += kHeaderSize + p.ByteBuf.size();
+                queuedPackets += decoded.size() + chunk.spans.size();
+                queuedBytes += frames;
                 incomingReady.store(true, std::memory_order_relaxed);
-                if (incoming.empty()) {
-                    std::swap(incoming, decoded);
+                if (incoming.packets.empty()) {
+                    std::swap(incoming.packets, decoded);
                 } else {
-                    std::move(decoded.begin(), decoded.end(), std::back_inserter(incoming));
+                    std::move(decoded.begin(), decoded.end(), std::back_inserter(incoming.packets));
+                }
+                if (handOver) {
+                    chunk.packetsBefore = incoming.packets.size();
+                    incoming.chunks.push_back(std::move(chunk));
                 }
                 // Whatever was handed back: the next read may complete as many packets again.
                 restock.Absorb(freeBodies);
+                std::move(spareChunks.begin(), spareChunks.end(), std::back_inserter(localChunks));
+                spareChunks.clear();
             }
             decoded.clear();
             if (!restock.empty()) facotry->Restock(restock);
@@ -313,6 +364,21 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
         // The codec logged the framing error; nothing after it can be cut, so the stream is lost.
         if (status != DecodeStatus::Ok) return Fault();
         StartReceive();
+    }
+
+    // Socket thread: a spare read buffer into `chunk`, unless the connection has all it may have out.
+    bool TakeSpareChunk(ReceivedChunk& chunk) {
+        if (localChunks.empty()) {
+            if (chunksMade == kMaxChunks) return false;
+            ++chunksMade;
+            chunk.bytes.resize(m_bufferSize);
+            return true;
+        }
+        chunk = std::move(localChunks.back());
+        localChunks.pop_back();
+        chunk.spans.clear();
+        chunk.next = 0;
+        return true;
     }
 
     void ResumeReceive() {
@@ -325,12 +391,31 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
         std::lock_guard lock(packetsLock);
         queuedPackets += 1;
         queuedBytes += kHeaderSize + packet.ByteBuf.size();
-        incoming.push_back(std::move(packet));
+        incoming.packets.push_back(std::move(packet));
         incomingReady.store(true, std::memory_order_relaxed);
     }
+    bool MainHasNext() const { return mainNext < mainBatch.packets.size() || mainChunk < mainBatch.chunks.size(); }
+    Protocol::Packet MainNext() {
+        if (mainChunk < mainBatch.chunks.size() && mainBatch.chunks[mainChunk].packetsBefore == mainNext) {
+            ReceivedChunk& chunk = mainBatch.chunks[mainChunk];
+            const PacketSpan& span = chunk.spans[chunk.next++];
+            Protocol::Packet p(span.id);
+            if (span.size > 0) {
+                p.ByteBuf = spentBodies.Take();
+                const std::uint8_t* body = chunk.bytes.data() + span.offset;
+                p.ByteBuf.assign(body, body + span.size);
+            }
+            if (chunk.next == chunk.spans.size()) {
+                spentChunks.push_back(std::move(chunk));
+                ++mainChunk;
+            }
+            return p;
+        }
+        return std::move(mainBatch.packets[mainNext++]);
+    }
     std::optional<Protocol::Packet> Take() {
-        if (mainNext == mainBatch.size() && !Refill()) return std::nullopt;
-        Protocol::Packet p = std::move(mainBatch[mainNext++]);
+        if (!MainHasNext() && !Refill()) return std::nullopt;
+        Protocol::Packet p = MainNext();
         takenPackets += 1;
         takenBytes += kHeaderSize + p.ByteBuf.size();
         // A paused socket resumes as soon as half is taken, not only when the batch runs out.
@@ -347,11 +432,15 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
             takenPackets = 0;
             takenBytes = 0;
             if (refill) {
-                mainBatch.clear();
+                mainBatch.packets.clear();
+                mainBatch.chunks.clear();
                 mainNext = 0;
+                mainChunk = 0;
                 std::swap(mainBatch, incoming);
                 incomingReady.store(false, std::memory_order_relaxed);
-                freeBodies.Absorb(spentBodies);
+                spentBodies.GiveSurplus(freeBodies, kMainBodies);
+                std::move(spentChunks.begin(), spentChunks.end(), std::back_inserter(spareChunks));
+                spentChunks.clear();
             }
             // Half of both, so a full queue is not read again for every packet taken.
             if (receivePaused && queuedPackets <= receiveLimits.packets / 2 && queuedBytes <= receiveLimits.bytes / 2) {
@@ -361,7 +450,7 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
             }
         }
         if (resume) asio::post(io, [self = shared_from_this()] { self->ResumeReceive(); });
-        return mainNext < mainBatch.size();
+        return MainHasNext();
     }
     bool Refill() {
         if (!incomingReady.load(std::memory_order_relaxed) && !pausedHint.load(std::memory_order_relaxed)) return false;

@@ -1,6 +1,9 @@
-// Call bridge. A call resolves module.func with raw reads of interned keys held in the registry;
-// anything a raw read cannot answer exactly (a miss, a metatable, a callable table, a dotted
-// name) takes the dotted look-up, so every call sees the scripts' current tables.
+// Call bridge. A call resolves module.func afresh with raw reads: for up to kMaxArity arguments in
+// a small Lua function made once per name and argument count (raw reads in bytecode cost less than
+// the C calls doing them), which tail-calls what it found, so the script sees the same frames and
+// tracebacks as a direct call; otherwise with raw reads of interned keys from C. Anything a raw
+// read cannot answer exactly (a miss, a metatable, a callable table, a dotted name) takes the
+// dotted look-up, so every call sees the scripts' current tables.
 #include "scripting/call_bridge.h"
 
 #include <lua.hpp>
@@ -22,10 +25,21 @@ namespace {
 
 using lua_detail::StateHandle;
 
+// Calls with more arguments resolve from C.
+constexpr int kMaxArity = 8;
+
 struct Keys {
     int module = LUA_NOREF, func = LUA_NOREF;
     bool plain = false;  // neither name has a dot: raw reads can resolve it
+    // Per argument count: the resolving function, LUA_NOREF until made, LUA_REFNIL when it cannot be.
+    int resolver[kMaxArity + 1] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF,
+                                   LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
 };
+
+// What a resolving function returns, alone, when its raw reads found no function.
+char missMarker;
+// Registry key of the state's table of resolver makers, set when the state is made.
+char makersKey;
 
 // Lengths and a few bytes of each name: cheap, and spread enough for the few hundred names a
 // game calls (a collision costs one more probe, never a wrong answer).
@@ -48,7 +62,7 @@ struct KeyTable {
     };
     std::vector<Slot> slots;
     size_t used = 0;
-    const Slot* last = nullptr;  // the names of the previous call, tried first
+    Slot* last = nullptr;  // the names of the previous call, tried first
 };
 
 // What the bridge remembers between calls: the manager found under "LuaScriptMgr" for one
@@ -58,6 +72,7 @@ struct BridgeState {
     Ref<Component> manager;
     LuaManager* managerCast = nullptr;  // what `manager` is as a LuaManager, while it lives
     std::shared_ptr<StateHandle> handle;
+    int makers = LUA_NOREF;  // the handle's state's makers, referenced for the bridge
     KeyTable keys;
     void Reset();
 };
@@ -81,14 +96,23 @@ void DropKeys(BridgeState& s) {
         if (slot.used && live) {
             luaL_unref(s.handle->L, LUA_REGISTRYINDEX, slot.keys.module);
             luaL_unref(s.handle->L, LUA_REGISTRYINDEX, slot.keys.func);
+            for (int r : slot.keys.resolver) luaL_unref(s.handle->L, LUA_REGISTRYINDEX, r);
         }
     s.keys.slots.clear();
     s.keys.used = 0;
     s.keys.last = nullptr;
 }
 
+// Before the bridge lets go of its state: the keys, and the makers it referenced.
+void DropState(BridgeState& s) {
+    DropKeys(s);
+    if (s.handle && s.handle->alive && s.handle->L && s.handle->OnMainThread())
+        luaL_unref(s.handle->L, LUA_REGISTRYINDEX, s.makers);
+    s.makers = LUA_NOREF;
+}
+
 void BridgeState::Reset() {
-    DropKeys(*this);
+    DropState(*this);
     Retire(std::move(handle));
     handle = nullptr;
     manager = nullptr;
@@ -122,9 +146,17 @@ inline bool Same(std::string_view a, std::string_view b) {
 
 bool Plain(std::string_view name) { return !name.empty() && name.find('.') == std::string_view::npos; }
 
-const Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::string_view func) {
+Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::string_view func);
+
+// Most calls repeat the names of the one before.
+inline Keys& Lookup(BridgeState& s, lua_State* L, std::string_view module, std::string_view func) {
+    KeyTable::Slot* last = s.keys.last;
+    if (last && Same(last->module, module) && Same(last->func, func)) return last->keys;
+    return Intern(s, L, module, func);
+}
+
+[[gnu::noinline]] Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::string_view func) {
     KeyTable& t = s.keys;
-    if (t.last && Same(t.last->module, module) && Same(t.last->func, func)) return t.last->keys;
     if (t.slots.empty()) t.slots.resize(KeyTable::kSlots);
     size_t i = HashNames(module, func) & (KeyTable::kSlots - 1);
     for (;; i = (i + 1) & (KeyTable::kSlots - 1)) {
@@ -157,7 +189,7 @@ const Keys& Intern(BridgeState& s, lua_State* L, std::string_view module, std::s
 
 // Leaves the module table and module.func on the stack when raw reads find a function there;
 // otherwise leaves nothing.
-bool PushFast(lua_State* L, const Keys& k) {
+inline bool PushFast(lua_State* L, const Keys& k) {
     if (!k.plain) return false;
     lua_rawgeti(L, LUA_REGISTRYINDEX, k.module);
     lua_rawget(L, LUA_GLOBALSINDEX);
@@ -189,6 +221,43 @@ void PushArg(lua_State* L, bool v) { lua_pushboolean(L, v); }
 void PushArg(lua_State* L, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
 void PushArg(lua_State* L, const LuaValue& v) { v.Push(L); }
 
+void PrepareState(lua_State* L) {
+    if (!L) return;
+    // One maker per argument count; each makes, for a module and function name, the function that
+    // resolves them with raw reads and tail-calls the result. Built from the library's own rawget
+    // and type, before any script could replace them.
+    std::string source = "local rawget, type, miss = ...\nlocal makers = {}\n";
+    for (int n = 0; n <= kMaxArity; ++n) {
+        std::string params, list;
+        for (int i = 1; i <= n; ++i) {
+            params += ", a" + std::to_string(i);
+            list += (i > 1 ? ", a" : "a") + std::to_string(i);
+        }
+        source += "makers[" + std::to_string(n) + "] = function(m, f) return function(G" + params +
+                  ") local t = rawget(G, m) if type(t) == 'table' then local fn = rawget(t, f) "
+                  "if type(fn) == 'function' then return fn(" + list + ") end end return miss end end\n";
+    }
+    source += "return makers\n";
+    const int top = lua_gettop(L);
+    if (luaL_loadbuffer(L, source.data(), source.size(), "=call bridge") == 0) {
+        lua_getfield(L, LUA_GLOBALSINDEX, "rawget");
+        lua_getfield(L, LUA_GLOBALSINDEX, "type");
+        lua_pushlightuserdata(L, &missMarker);
+        if (lua_iscfunction(L, -3) && lua_iscfunction(L, -2) && lua_pcall(L, 3, 1, 0) == 0 && lua_istable(L, -1)) {
+            lua_pushlightuserdata(L, &makersKey);
+            lua_insert(L, -2);
+            lua_rawset(L, LUA_REGISTRYINDEX);
+        }
+    }
+    lua_settop(L, top);  // without the makers, calls resolve from C
+}
+
+void IntoVector(lua_State* L, int first, int count, void* out) {
+    auto& values = *static_cast<std::vector<LuaValue>*>(out);
+    values.reserve(count);
+    for (int i = 0; i < count; ++i) values.push_back(LuaValue::FromStack(L, first + i));
+}
+
 void IntoBuffer(lua_State* L, int first, int count, void* out) {
     auto& buf = *static_cast<std::span<LuaValue>*>(out);
     const int n = std::min<int>(count, static_cast<int>(buf.size()));
@@ -200,30 +269,90 @@ void IntoBuffer(lua_State* L, int first, int count, void* out) {
     }
 }
 
-std::optional<int> Call(std::string_view module, std::string_view func, int nargs, ArgPusher push, const void* args,
-                        ResultSink sink, void* out) {
+namespace {
+
+// The rare paths, out of line so the common one keeps a small frame.
+[[gnu::noinline]] int OffMainThread(LuaState* state, std::string_view module, std::string_view func) {
+    LuaFunction found = state->GetFunction(std::string(module) + "." + std::string(func), true);
+    if (found.IsNull()) return kMissing;
+    (void)found.Call();  // refused and logged: calls belong to the main thread
+    return 0;
+}
+
+[[gnu::noinline]] void FailCall(lua_State* L, int base) {
+    size_t len = 0;
+    const char* text = lua_tolstring(L, -1, &len);
+    std::string message = text ? std::string(text, len) : std::string("(error object is not a string)");
+    lua_settop(L, base);
+    Log::Error(message);
+}
+
+// With the traceback handler alone above `base`: the dotted look-up (metatables, callable
+// tables, dotted names) pushes what it found; false, with the stack back at `base`, when nothing.
+[[gnu::noinline]] bool PushDotted(LuaState* state, lua_State* L, int base, std::string_view module,
+                                  std::string_view func) {
+    LuaFunction found = state->GetFunction(std::string(module) + "." + std::string(func), true);
+    if (found.IsNull()) {
+        lua_settop(L, base);
+        return false;
+    }
+    lua_pushnil(L);  // where the fast path keeps the module table
+    found.Push(L);
+    return true;
+}
+
+[[gnu::noinline]] void Rebind(BridgeState& s, const std::shared_ptr<StateHandle>& h) {
+    DropState(s);
+    Retire(std::exchange(s.handle, h));
+    lua_State* L = h->L;
+    if (!L || !h->OnMainThread()) return;
+    lua_pushlightuserdata(L, &makersKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1))
+        s.makers = luaL_ref(L, LUA_REGISTRYINDEX);
+    else
+        lua_pop(L, 1);
+}
+
+// Leaves the resolving function for `nargs` arguments on the stack, making it on first use; false
+// (nothing left) when this state has none.
+bool PushResolver(BridgeState& s, lua_State* L, Keys& k, int nargs) {
+    int& ref = k.resolver[nargs];
+    if (ref == LUA_NOREF) {
+        ref = LUA_REFNIL;
+        if (s.makers == LUA_NOREF) return false;
+        lua_rawgeti(L, LUA_REGISTRYINDEX, s.makers);
+        lua_rawgeti(L, -1, nargs);
+        lua_remove(L, -2);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, k.module);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, k.func);
+        if (lua_pcall(L, 2, 1, 0) != 0 || !lua_isfunction(L, -1)) {
+            lua_pop(L, 1);
+            return false;
+        }
+        ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    if (ref == LUA_REFNIL) return false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    return true;
+}
+
+}  // namespace
+
+int Call(std::string_view module, std::string_view func, int nargs, ArgPusher push, const void* args, ResultSink sink,
+         void* out) {
     if (!LuaManager::isStart) return 0;
     BridgeState& s = S();
     LuaManager* mgr = Manager(s);
-    if (!mgr) return std::nullopt;
+    if (!mgr) return kMissing;
     LuaState* state = mgr->lua();
-    if (!state || state->IsDisposed()) return std::nullopt;
-    const std::shared_ptr<StateHandle>& h = state->HandleRef();
-    if (h != s.handle) {
-        DropKeys(s);
-        Retire(std::exchange(s.handle, h));
-    }
+    if (!state || state->IsDisposed()) return kMissing;
+    if (const std::shared_ptr<StateHandle>& h = state->HandleRef(); h != s.handle) Rebind(s, h);
+    StateHandle& handle = *s.handle;  // held by the bridge (or its retired list) until this returns
+    if (!handle.OnMainThread()) return OffMainThread(state, module, func);
+    lua_State* L = handle.L;
     ++CallDepth();
     Popper popper;
-    StateHandle& handle = *s.handle;  // held by the bridge (or its retired list) until this returns
-    lua_State* L = handle.L;
-    LuaFunction found;  // the dotted look-up's reference, when that path is taken
-    if (!handle.OnMainThread()) {
-        found = state->GetFunction(std::string(module) + "." + std::string(func), true);
-        if (found.IsNull()) return std::nullopt;
-        (void)found.Call();  // refused and logged: calls belong to the main thread
-        return 0;
-    }
     lua_detail::EntryScope entry(handle);
     const int base = lua_gettop(L);
     if (!lua_checkstack(L, nargs + 5)) {
@@ -231,22 +360,28 @@ std::optional<int> Call(std::string_view module, std::string_view func, int narg
         return 0;
     }
     lua_rawgeti(L, LUA_REGISTRYINDEX, handle.tracebackRef);
-    if (!PushFast(L, Intern(s, L, module, func))) {
-        found = state->GetFunction(std::string(module) + "." + std::string(func), true);
-        if (found.IsNull()) {
-            lua_settop(L, base);
-            return std::nullopt;
+    Keys& keys = Lookup(s, L, module, func);
+    if (keys.plain && nargs <= kMaxArity && PushResolver(s, L, keys, nargs)) {
+        lua_pushvalue(L, LUA_GLOBALSINDEX);  // the globals as C sees them now
+        push(L, args);
+        if (lua_pcall(L, nargs + 1, LUA_MULTRET, base + 1) != 0) {
+            FailCall(L, base);
+            return 0;
         }
-        lua_pushnil(L);  // where the fast path keeps the module table
-        found.Push(L);
+        const int count = lua_gettop(L) - base - 1;
+        if (count != 1 || lua_touserdata(L, base + 2) != &missMarker) {
+            if (count > 0) sink(L, base + 2, count, out);
+            lua_settop(L, base);
+            return count;
+        }
+        lua_settop(L, base + 1);  // raw reads found no function: the dotted look-up decides
+        if (!PushDotted(state, L, base, module, func)) return kMissing;
+    } else if (!PushFast(L, keys) && !PushDotted(state, L, base, module, func)) {
+        return kMissing;
     }
     push(L, args);
     if (lua_pcall(L, nargs, LUA_MULTRET, base + 1) != 0) {
-        size_t len = 0;
-        const char* text = lua_tolstring(L, -1, &len);
-        std::string message = text ? std::string(text, len) : std::string("(error object is not a string)");
-        lua_settop(L, base);
-        Log::Error(message);
+        FailCall(L, base);
         return 0;
     }
     const int count = lua_gettop(L) - base - 2;
@@ -262,14 +397,10 @@ std::optional<std::vector<LuaValue>> CallMethod(const std::string& module, const
     bridge_detail::ArgPusher push = [](lua_State* L, const void* p) {
         for (const LuaValue& a : *static_cast<const std::span<const LuaValue>*>(p)) a.Push(L);
     };
-    bridge_detail::ResultSink sink = [](lua_State* L, int first, int count, void* o) {
-        auto& out = *static_cast<std::vector<LuaValue>*>(o);
-        out.reserve(count);
-        for (int i = 0; i < count; ++i) out.push_back(LuaValue::FromStack(L, first + i));
-    };
-    std::vector<LuaValue> out;
-    if (!bridge_detail::Call(module, func, static_cast<int>(args.size()), push, &args, sink, &out))
-        return std::nullopt;
+    std::optional<std::vector<LuaValue>> out(std::in_place);
+    if (bridge_detail::Call(module, func, static_cast<int>(args.size()), push, &args, &bridge_detail::IntoVector,
+                            &*out) == bridge_detail::kMissing)
+        out.reset();
     return out;
 }
 

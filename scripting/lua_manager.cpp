@@ -1,6 +1,8 @@
 // The Lua host.
 #include "scripting/lua_manager.h"
 
+#include "scripting/call_bridge.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,6 +28,7 @@ LuaManager::~LuaManager() = default;
 void LuaManager::Awake() {
     loader_ = std::make_unique<LuaLoader>();
     lua_ = std::make_unique<LuaState>();
+    Util::bridge_detail::PrepareState(lua_->L());
     OpenNativeModules(*lua_);
     lua_->SetTop(0);
     // Classes with a namespace of their own live in its global table, reachable under Quendra too.

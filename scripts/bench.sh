@@ -65,10 +65,11 @@ if o and p:
         f"{p['bytes_per_second'] / 1e9:.2f} GB/s", o["bytes_per_second"] / p["bytes_per_second"], 0.5)
 else:
     row("packet decode 4 KiB vs memcpy", "missing", "missing", None, 0.5)
-m = re.search(r"^64 B\s+(\S+)\s+(\S+)", text("socket_receive_bench"), re.M)
+# The bench's own ratio: the median of its interleaved rounds' ratios.
+m = re.search(r"^64 B\s+(\S+)\s+(\S+)\s+(\S+)", text("socket_receive_bench"), re.M)
 if m and float(m.group(2)) > 0:
     row("TCP receive 64 B vs Asio read loop", f"{float(m.group(1)):.0f} pkt/s", f"{float(m.group(2)):.0f} pkt/s",
-        float(m.group(1)) / float(m.group(2)), 0.7)
+        float(m.group(3)), 0.7)
 else:
     row("TCP receive 64 B vs Asio read loop", "missing", "missing", None, 0.7)
 for m in re.finditer(r"from (\S+): update (\S+) s, curl (\S+) s, throughput ratio", text("update")):

@@ -128,10 +128,12 @@ TEST(CodeFactoryTest, AnySplitGivesTheSamePackets) {
         sent.push_back(P(static_cast<std::int32_t>(rng()), body));
         stream += Frame(sent.back().Header, body);
     }
-    // Handing bodies back, as the receive path does, must not let one packet's bytes reach another.
+    // Handing bodies back, as the receive path does, must not let one packet's bytes reach another;
+    // cutting (bodies left in the chunk) must give the same packets as copying, in the same order.
+    for (bool cut : {false, true})
     for (bool recycle : {false, true}) {
         for (std::size_t maxChunk : {1u, 7u, 64u, 4096u, 100000u}) {
-            SCOPED_TRACE(testing::Message() << maxChunk << (recycle ? " recycled" : ""));
+            SCOPED_TRACE(testing::Message() << maxChunk << (recycle ? " recycled" : "") << (cut ? " cut" : ""));
             CodeFactory codec;
             SocketBase::BodyPool spent;
             std::vector<Packet> got;
@@ -139,7 +141,14 @@ TEST(CodeFactoryTest, AnySplitGivesTheSamePackets) {
             for (std::size_t at = 0; at < stream.size();) {
                 const std::size_t n =
                     std::min(stream.size() - at, std::uniform_int_distribution<std::size_t>(1, maxChunk)(rng));
-                ASSERT_EQ(codec.Decode(Bytes(std::string_view(stream).substr(at, n)), out), DecodeStatus::Ok);
+                const auto chunk = Bytes(std::string_view(stream).substr(at, n));
+                std::vector<SocketBase::PacketSpan> spans;
+                ASSERT_EQ(cut ? codec.Cut(chunk, out, spans) : codec.Decode(chunk, out), DecodeStatus::Ok);
+                for (const auto& span : spans) {
+                    ASSERT_LE(span.offset + span.size, chunk.size());
+                    out.emplace_back(span.id, std::vector<std::uint8_t>(chunk.begin() + span.offset,
+                                                                         chunk.begin() + span.offset + span.size));
+                }
                 for (auto& p : out) {
                     got.push_back(p);
                     if (recycle) spent.Put(std::move(p.ByteBuf));

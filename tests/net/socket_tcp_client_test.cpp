@@ -2,6 +2,9 @@
 // framing errors and connect failures.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "engine/core/log.h"
 #include "net/socket_client_cs.h"
 #include "socket_game_servers.h"
@@ -263,6 +266,114 @@ TEST_F(SocketClientTest, FloodingPeerIsHeldAtTheReceiveLimitsWithNothingLost) {
         Frame(*client);
         ASSERT_EQ(delivered.size(), 2u);
         EXPECT_EQ(delivered[0].body, std::string("\0\0\0\0\0\0", 6) + char(next >> 8) + char(next & 0xff));
+    }
+}
+
+// A loopback peer that writes one prepared stream, then a second one once released, and keeps
+// the connection open until dropped.
+class StreamPeer {
+public:
+    StreamPeer(std::string first, std::string second)
+        : acceptor_(io_, asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0)),
+          first_(std::move(first)),
+          second_(std::move(second)),
+          thread_([this] { Run(); }) {}
+    ~StreamPeer() {
+        Release();
+        thread_.join();
+    }
+    std::uint16_t port() const { return acceptor_.local_endpoint().port(); }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        cv_.notify_all();
+    }
+
+private:
+    void Run() {
+        asio::ip::tcp::socket s(io_);
+        acceptor_.accept(s);
+        std::error_code ec;
+        asio::write(s, asio::buffer(first_), ec);
+        {
+            std::unique_lock lock(mutex_);
+            cv_.wait(lock, [this] { return released_; });
+        }
+        asio::write(s, asio::buffer(second_), ec);
+        char byte;
+        s.read_some(asio::buffer(&byte, 1), ec);  // until the client closes
+    }
+
+    asio::io_context io_;
+    asio::ip::tcp::acceptor acceptor_;
+    std::string first_, second_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool released_ = false;
+    std::thread thread_;
+};
+
+// Reads large enough are handed to the main thread with the bodies still in the read buffer, and
+// a connection has only so many such buffers: past that, reads are copied out as small ones are.
+// Whichever way each read went, every packet must come once, whole and in order.
+TEST_F(SocketClientTest, PacketsOfLargeReadsArriveWholeAndInOrder) {
+    // Sizes chosen to end frames at every kind of place: empty bodies, headers cut by a read's
+    // end, bodies longer than a read buffer.
+    const std::size_t sizes[] = {0, 1, 7, 64, 64, 64, 4096, 0, 300, 150000, 13, 9000};
+    auto body = [](std::uint32_t id, std::size_t size) {
+        std::string b(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) b[i] = static_cast<char>((id * 131 + i * 7) & 0xff);
+        return b;
+    };
+    auto stream = [&](std::uint32_t from, std::uint32_t count) {
+        std::string out;
+        for (std::uint32_t id = from; id < from + count; ++id) {
+            const std::size_t size = sizes[id % std::size(sizes)];
+            for (std::uint32_t v : {id, static_cast<std::uint32_t>(size)})
+                for (int k = 3; k >= 0; --k) out.push_back(static_cast<char>(v >> (8 * k)));
+            out += body(id, size);
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        bool takeAsTheyArrive;  // else nothing is taken until the first stream is all in
+    };
+    const Case cases[] = {{"all read before any is taken", false}, {"taken as they arrive", true}};
+    constexpr std::uint32_t kFirst = 900, kSecond = 600;  // about 8 and 5 MiB
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamPeer peer(stream(0, kFirst), stream(kFirst, kSecond));
+        auto client = MakeClient();
+        ASSERT_TRUE(Connect(*client, "127.0.0.1", peer.port()));
+        if (!c.takeAsTheyArrive) {
+            ASSERT_TRUE(test::WaitFor([&] { return client->PendingPackets() == kFirst; }, 10s));
+            client->AddPacket(Make(-1, "local"));  // enqueued after everything received so far
+        }
+        std::uint32_t next = 0;
+        bool sawLocal = false;
+        while (next < kFirst + kSecond) {
+            std::optional<Protocol::Packet> p = client->TakePacket();
+            if (!p) {
+                ASSERT_TRUE(test::WaitFor([&] { return client->PendingPackets() > 0; }, 10s)) << "stalled at " << next;
+                continue;
+            }
+            if (p->Header == -1) {
+                ASSERT_EQ(next, kFirst);
+                sawLocal = true;
+                continue;
+            }
+            ASSERT_EQ(p->Header, static_cast<std::int32_t>(next));
+            ASSERT_EQ(std::string(p->ByteBuf.begin(), p->ByteBuf.end()), body(next, sizes[next % std::size(sizes)]))
+                << "packet " << next;
+            client->Recycle(std::move(p->ByteBuf));
+            if (++next == kFirst) peer.Release();
+        }
+        EXPECT_EQ(sawLocal, !c.takeAsTheyArrive);
+        EXPECT_EQ(client->PendingPackets(), 0u);
+        EXPECT_EQ(client->PendingBytes(), 0u);
+        EXPECT_TRUE(client->Connected());
+        client->CloseSocket();
     }
 }
 

@@ -76,6 +76,12 @@ TEST_F(CallBridgeTest, EveryCallSeesTheScriptsCurrentTables) {
         {"dotted module", "Game.Sub = {Add = function() return 11 end}", "Game.Sub", "Add", 11.0},
         {"empty module", "", "", "Add", std::nullopt},
         {"empty function", "", "Game", "", std::nullopt},
+        {"library functions replaced", "rawget = function() return nil end type = function() return 'table' end",
+         "Game", "Add", 4.0},
+        // Last: later cases would run in these globals.
+        {"globals replaced",
+         "local G = _G setfenv(0, {Game = {Add = function(a, b) return a * 10 + b end}, setmetatable = G.setmetatable})",
+         "Game", "Add", 17.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,6 +116,106 @@ TEST_F(CallBridgeTest, ErrorsAndResultsKeepTheirShape) {
     EXPECT_EQ(Util::CallMethodInto(echo, "Game", "Echo", text, 3, false), 2);
     EXPECT_EQ(echo[0].ToString(), "x3");
     EXPECT_FALSE(echo[1].ToBoolean());
+    EXPECT_EQ(mgr->lua()->GetTop(), 0);
+}
+
+// Each argument count resolves on its own; every one must see a reassignment, pass all its
+// arguments and all the results.
+TEST_F(CallBridgeTest, EveryArgumentCountSeesTheCurrentFunction) {
+    Run("function Game.Count(...) return select('#', ...), ... end");
+    auto call = [](int n) {
+        std::vector<LuaValue> args;
+        for (int i = 1; i <= n; ++i) args.emplace_back(i);
+        return Util::CallMethod("Game", "Count", std::span<const LuaValue>(args));
+    };
+    for (int n = 0; n <= 12; ++n) {
+        auto r = call(n);
+        ASSERT_TRUE(r) << n;
+        ASSERT_EQ(r->size(), static_cast<size_t>(n + 1)) << n;
+        EXPECT_EQ((*r)[0].ToNumber(), n);
+        if (n > 0) {
+            EXPECT_EQ(r->back().ToNumber(), n);
+        }
+    }
+    Run("Game.Count = function(...) return -select('#', ...) end");
+    for (int n = 0; n <= 12; ++n) {
+        auto r = call(n);
+        ASSERT_TRUE(r && r->size() == 1) << n;
+        EXPECT_EQ((*r)[0].ToNumber(), -n);
+    }
+    Run("Game.Count = nil");
+    for (int n = 0; n <= 12; ++n) {
+        LogCapture log;
+        EXPECT_FALSE(call(n)) << n;
+        EXPECT_TRUE(log.ContainsPart("Lua function not found: Game.Count"));
+    }
+}
+
+// More names than the bridge keeps: what it drops to make room must never answer for another name.
+TEST_F(CallBridgeTest, ManyNamesKeepResolvingExactly) {
+    Run("for i = 1, 1500 do Game['F' .. i] = function(a) return i * 10 + a end end");
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i <= 1500; ++i) {
+            LuaValue out[1];
+            ASSERT_EQ(Util::CallMethodInto(out, "Game", "F" + std::to_string(i), round), 1) << i;
+            ASSERT_EQ(out[0].ToNumber(), i * 10 + round) << i;
+        }
+        Run("for i = 1, 1500 do local old = Game['F' .. i] Game['F' .. i] = function(a) return old(a) end end");
+    }
+}
+
+// A script failing under the bridge shows the frames a direct call of the function shows.
+TEST_F(CallBridgeTest, ErrorsShowTheFramesOfADirectCall) {
+    Run("local function inner() error('deep') end function Game.Fail(a, b) inner() end");
+    std::string viaBridge, direct;
+    {
+        LogCapture log;
+        ASSERT_TRUE(Util::CallMethod("Game", "Fail", 1, 2));
+        for (const auto& t : log.Texts()) viaBridge += t + "\n";
+    }
+    {
+        LogCapture log;
+        LuaFunction fn = mgr->lua()->GetFunction("Game.Fail");
+        (void)fn.Call(1, 2);
+        for (const auto& t : log.Texts()) direct += t + "\n";
+    }
+    ASSERT_NE(viaBridge.find("stack traceback"), std::string::npos);
+    auto trace = [](const std::string& text) {
+        const size_t at = text.find("deep");
+        return at == std::string::npos ? text : text.substr(at);
+    };
+    EXPECT_EQ(trace(viaBridge), trace(direct));
+}
+
+// Arguments are pushed without boxing; each must reach Lua exactly as its boxed form does.
+TEST_F(CallBridgeTest, UnboxedArgumentsArriveAsTheirBoxedForms) {
+    Run("function Game.Show(x) return type(x) .. ':' .. tostring(x) end");
+    auto viaBox = [](const LuaValue& v) {
+        auto r = Util::CallMethod("Game", "Show", std::span<const LuaValue>(&v, 1));
+        return r && !r->empty() ? (*r)[0].ToString() : std::string("(none)");
+    };
+    auto shown = [](const std::optional<std::vector<LuaValue>>& r) {
+        return r && !r->empty() ? (*r)[0].ToString() : std::string("(none)");
+    };
+    auto into = [](const auto& arg) {
+        LuaValue out[1];
+        return Util::CallMethodInto(out, "Game", "Show", arg) == 1 ? out[0].ToString() : std::string("(none)");
+    };
+    const char* nullText = nullptr;
+    const std::string text = "abc";
+    enum class Mode { Two = 2 };
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", 7)), viaBox(LuaValue(7)));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", int64_t{1} << 40)), viaBox(LuaValue(int64_t{1} << 40)));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", 2.5f)), viaBox(LuaValue(2.5f)));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", true)), viaBox(LuaValue(true)));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", Mode::Two)), viaBox(LuaValue(Mode::Two)));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", "lit")), viaBox(LuaValue("lit")));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", text)), viaBox(LuaValue(text)));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", std::string_view(text).substr(1))), "string:bc");
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", nullText)), viaBox(LuaValue(nullText)));
+    EXPECT_EQ(shown(Util::CallMethod("Game", "Show", LuaValue())), "nil:nil");
+    EXPECT_EQ(into(nullText), "string:");
+    EXPECT_EQ(into("lit"), "string:lit");
     EXPECT_EQ(mgr->lua()->GetTop(), 0);
 }
 
