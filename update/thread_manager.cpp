@@ -7,11 +7,12 @@
 #include <optional>
 #include <stdexcept>
 
+#include <openssl/evp.h>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "framework/controller.h"
 #include "framework/manager_list.h"
-#include "framework/util.h"
 #include "update/down_load_helper.h"
 
 namespace quendra {
@@ -77,9 +78,40 @@ std::string SpeedText(std::int64_t bytes, std::chrono::steady_clock::time_point 
     return text;
 }
 
+// MD5 of the bytes as they arrive, so the check needs no second read of the file.
+class Md5Stream {
+public:
+    Md5Stream() : ctx_(EVP_MD_CTX_new()) {
+        if (ctx_) EVP_DigestInit_ex(ctx_, EVP_md5(), nullptr);
+    }
+    ~Md5Stream() { EVP_MD_CTX_free(ctx_); }
+    Md5Stream(const Md5Stream&) = delete;
+    Md5Stream& operator=(const Md5Stream&) = delete;
+    void Add(std::string_view bytes) {
+        if (ctx_) EVP_DigestUpdate(ctx_, bytes.data(), bytes.size());
+    }
+    // Lower-case hex; empty when the digest could not be made (which matches no listed one).
+    std::string Hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int len = 0;
+        if (!ctx_ || EVP_DigestFinal_ex(ctx_, digest, &len) != 1) return {};
+        static const char* hex = "0123456789abcdef";
+        std::string out;
+        for (unsigned int i = 0; i < len; ++i) {
+            out += hex[digest[i] >> 4];
+            out += hex[digest[i] & 15];
+        }
+        return out;
+    }
+
+private:
+    EVP_MD_CTX* ctx_;
+};
+
 }  // namespace
 
-ThreadManager::ThreadManager() : reports_(std::make_shared<Reports>([this] { DeliverReports(); })) {}
+ThreadManager::ThreadManager()
+    : reports_(std::make_shared<Reports>([this] { DeliverReports(); })), session_(std::make_unique<WebSession>()) {}
 
 ThreadManager::~ThreadManager() { Stop(); }
 
@@ -115,10 +147,14 @@ void ThreadManager::Stop() {
         stop_ = true;
     }
     wake_.notify_one();
+    {
+        // Waits for a listener call in progress; none starts after this.
+        std::lock_guard lock(deliverLock_);
+        delivering_ = false;
+    }
+    // The transfer in progress ends (cancelled) and the thread with it; queued jobs are dropped.
+    session_->Close();
     if (thread.joinable()) thread.join();
-    // The thread is gone: its transfers and queued jobs are dropped without further events.
-    for (auto& t : transfers_) t->Abort();
-    transfers_.clear();
     reports_->Close();
     std::lock_guard lock(m_lockObject);
     events.clear();
@@ -150,7 +186,11 @@ void ThreadManager::ThreadLoop() {
 void ThreadManager::DeliverReports() {
     for (auto& report : reports_->Take()) {
         if (stop_) return;
-        OnSyncEvent(report.data);
+        try {
+            Controller::Instance().ExecuteCommand(Message(report.data.evName, report.data.evParam));
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+        }
         // Delivered on the main thread: nothing is left to wake it for.
         if (report.work) report.work->Release();
     }
@@ -164,7 +204,7 @@ void ThreadManager::RunJob(const ThreadEvent& ev, std::optional<HandOff::Work>& 
         OnDownloadFile(url, path, md5, std::move(work));
     } else if (ev.Key == NotiConst::UPDATE_EXTRACT) {
         Log::Warning("Thread evParams: >>" + std::to_string(ev.evParams.size()));
-        reports_->Push(NotiData(NotiConst::UPDATE_DOWNLOAD, std::any{}), std::move(work));
+        OnSyncEvent(NotiData(NotiConst::UPDATE_DOWNLOAD, std::any{}), std::move(work));
     }
 }
 
@@ -175,94 +215,84 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
         currDownFile_ = path;
     }
     sw = std::chrono::steady_clock::now();
-    std::erase_if(transfers_, [](const auto& t) { return t->isDone(); });
 
-    // Each transfer reports its own path and clock: two jobs may overlap.
-    struct Job {
-        explicit Job(std::string p) : file(p, kPartSuffix), path(std::move(p)) {}
-        AtomicFileWriter file;
-        std::string path;
-        std::string url;
-        std::string md5;  // expected digest; empty when the caller has none
-        std::chrono::steady_clock::time_point start;
-        std::int64_t received = 0;
-        std::optional<HandOff::Work> work;
-    };
-    auto job = std::make_shared<Job>(path);
-    job->url = url;
-    job->md5 = md5;
-    job->work = std::move(work);
-    job->start = sw;
-    std::weak_ptr<Reports> reports = reports_;
-
+    // The transfer runs on this thread, so its hooks (and the events they deliver) do too.
+    AtomicFileWriter file(path, kPartSuffix);
+    Md5Stream digest;
+    std::int64_t received = 0;
     WebStreamSink sink;
-    sink.onResponse = [job](long status, std::int64_t) {
+    sink.onResponse = [&](long status, std::int64_t) {
         if (status != 200) return false;
-        if (auto opened = job->file.Open(); !opened) {
-            Log::Error("download " + job->path + ": " + opened.error);
+        if (auto opened = file.Open(); !opened) {
+            Log::Error("download " + path + ": " + opened.error);
             return false;
         }
         return true;
     };
-    sink.onData = [job, reports](std::string_view bytes) {
-        if (auto written = job->file.Write(bytes); !written) {
-            Log::Error("download " + job->path + ": " + written.error);
+    sink.onData = [&](std::string_view bytes) {
+        if (auto written = file.Write(bytes); !written) {
+            Log::Error("download " + path + ": " + written.error);
             return false;
         }
-        job->received += static_cast<std::int64_t>(bytes.size());
-        if (auto r = reports.lock()) r->Push(NotiData(NotiConst::UPDATE_PROGRESS, SpeedText(job->received, job->start)));
+        if (!md5.empty()) digest.Add(bytes);
+        received += static_cast<std::int64_t>(bytes.size());
+        OnSyncEvent(NotiData(NotiConst::UPDATE_PROGRESS, SpeedText(received, sw)));
         return true;
     };
-    sink.onDone = [job, reports](WebStatus status, long code, const std::string& why) {
-        std::string error;
-        // Every write went straight to the file, so the digest reads all of it.
-        bool ok = status == WebStatus::Success && job->file.isOpen();
-        // Wrong bytes never replace the old file: a mismatch is a failed download.
-        if (ok && !job->md5.empty()) {
-            auto digest = Util::TryMd5File(job->file.tempPath());
-            if (!digest || *digest != job->md5) {
-                ok = false;
-                error = "the received bytes do not match the listed MD5 " + job->md5 + " (got " +
-                        (digest ? *digest : std::string("no digest")) + ")";
-            }
-        }
-        if (ok) {
-            // Durable in one batch: the update syncs before it writes the list that vouches for them.
-            if (auto committed = job->file.Commit(AtomicFileWriter::Durability::Deferred); !committed) {
-                ok = false;
-                error = committed.error;
-            }
-        }
-        if (!ok) {
-            job->file.Discard();
-            if (error.empty()) error = std::string(WebStatusName(status)) + (why.empty() ? "" : ": " + why);
-            // Cancelled means the manager is going away (or the write error was logged already).
-            if (status != WebStatus::RequestCanceled)
-                Log::Error("download failed: " + job->url + " -> " + job->path + ": " + error);
-        }
-        auto r = reports.lock();
-        if (!r) return;
-        r->Push(NotiData(ok ? NotiConst::UPDATE_DOWNLOAD : kUpdateDownloadFailed, job->path), std::move(job->work));
+    WebStatus status = WebStatus::Pending;
+    std::string why;
+    sink.onDone = [&](WebStatus s, long, const std::string& error) {
+        status = s;
+        why = error;
     };
-
     WebRequestOptions options;
     options.idleTimeoutSeconds = stallTimeoutSeconds.load();
-    transfers_.push_back(WebRequest::Stream(url, options, std::move(sink)));
+    session_->Run(url, std::move(options), std::move(sink));
+
+    std::string error;
+    bool ok = status == WebStatus::Success && file.isOpen();
+    // Wrong bytes never replace the old file: a mismatch is a failed download.
+    if (ok && !md5.empty()) {
+        if (const std::string got = digest.Hex(); got != md5) {
+            ok = false;
+            error = "the received bytes do not match the listed MD5 " + md5 + " (got " + got + ")";
+        }
+    }
+    if (ok) {
+        // Durable in one batch: the update syncs before it writes the list that vouches for them.
+        if (auto committed = file.Commit(AtomicFileWriter::Durability::Deferred); !committed) {
+            ok = false;
+            error = committed.error;
+        }
+    }
+    if (!ok) {
+        file.Discard();
+        if (error.empty()) error = std::string(WebStatusName(status)) + (why.empty() ? "" : ": " + why);
+        // Cancelled means the manager is going away (or the write error was logged already).
+        if (status != WebStatus::RequestCanceled) Log::Error("download failed: " + url + " -> " + path + ": " + error);
+    }
+    OnSyncEvent(NotiData(ok ? NotiConst::UPDATE_DOWNLOAD : kUpdateDownloadFailed, path), std::move(work));
 }
 
-void ThreadManager::OnSyncEvent(const NotiData& data) {
-    Listener listener;
+void ThreadManager::OnSyncEvent(NotiData data, std::optional<HandOff::Work> work) {
     {
-        std::lock_guard lock(m_lockObject);
-        listener = func;
+        std::lock_guard lock(deliverLock_);
+        if (!delivering_) return;
+        Listener listener;
+        {
+            std::lock_guard guard(m_lockObject);
+            listener = func;
+        }
+        // The listener may queue the next job: it runs without the queue's lock.
+        try {
+            if (listener) listener(data);
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+        }
     }
-    // The listener may queue the next job: it runs without the lock.
-    try {
-        if (listener) listener(data);
-        Controller::Instance().ExecuteCommand(Message(data.evName, data.evParam));
-    } catch (const std::exception& e) {
-        Log::Error(e.what());
-    }
+    // Notification listeners may be scripts: the notification goes out on the main thread.
+    // A job's last event wakes a waiting frame loop; progress need not hurry one.
+    reports_->Push(std::move(data), std::move(work));
 }
 
 void OpenUpdateDownloads() {

@@ -124,7 +124,7 @@ FileWriteResult SyncFiles(const std::vector<std::string>& paths) {
             }
         }
     };
-    const size_t helpers = std::min<size_t>(7, paths.size() / 16);
+    const size_t helpers = std::min<size_t>(31, paths.size() / 16);
     std::vector<std::thread> threads;
     for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
     work();
