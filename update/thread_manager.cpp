@@ -82,7 +82,12 @@ std::string SpeedText(std::int64_t bytes, std::chrono::steady_clock::time_point 
 class Md5Stream {
 public:
     Md5Stream() : ctx_(EVP_MD_CTX_new()) {
-        if (ctx_) EVP_DigestInit_ex(ctx_, EVP_md5(), nullptr);
+        // Fetched once: looking the algorithm up costs more than hashing a small file.
+        static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+        if (ctx_ && (!md5 || EVP_DigestInit_ex(ctx_, md5, nullptr) != 1)) {
+            EVP_MD_CTX_free(ctx_);
+            ctx_ = nullptr;
+        }
     }
     ~Md5Stream() { EVP_MD_CTX_free(ctx_); }
     Md5Stream(const Md5Stream&) = delete;
@@ -218,6 +223,7 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
 
     // The transfer runs on this thread, so its hooks (and the events they deliver) do too.
     AtomicFileWriter file(path, kPartSuffix);
+    file.UseUnnamedTemp();
     Md5Stream digest;
     std::int64_t received = 0;
     WebStreamSink sink;

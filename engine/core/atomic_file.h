@@ -29,6 +29,11 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
+    // Before Open: the bytes go to a file without a name until the commit gives it the target's
+    // (one folder entry written instead of three; nothing is left behind by a kill). Where the
+    // file system cannot do that, the named temp file is used as before.
+    void UseUnnamedTemp() { unnamedWanted_ = true; }
+
     // Creates the temp file; a stale one (from a kill) is replaced, a link in its place is not
     // followed.
     [[nodiscard]] FileWriteResult Open();
@@ -39,14 +44,20 @@ public:
     void Discard();
 
     const std::string& path() const { return path_; }
+    // The named temp file (unused while the temp file has no name).
     const std::string& tempPath() const { return temp_; }
     // Between a successful Open and the Commit or Discard (a failed Write discards).
     bool isOpen() const { return fd_ >= 0; }
 
 private:
     FileWriteResult Fail(const std::string& what, int err);
+    // Names the unnamed temp file: the target when there is none yet, else the temp name.
+    FileWriteResult Link();
+    FileWriteResult SyncFolder();
     std::string path_, temp_;
     int fd_ = -1;
+    bool unnamedWanted_ = false;
+    bool unnamed_ = false;  // fd_ is a file without a name
 };
 
 // The whole of `bytes` through an AtomicFileWriter with suffix ".tmp".

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/net/web_request.h"
 #include "engine/net/web_request_access.h"
@@ -155,10 +156,11 @@ void Complete(Transfer& t, CURLcode rc) {
     Access::Finish(r, StatusFor(rc), code, std::move(text));
 }
 
-std::unique_ptr<Transfer> MakeTransfer(std::shared_ptr<WebRequest> request) {
+// `spare`: a handle of an ended transfer, reset, or null.
+std::unique_ptr<Transfer> MakeTransfer(std::shared_ptr<WebRequest> request, CURL* spare) {
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
-    t->easy = curl_easy_init();
+    t->easy = spare ? spare : curl_easy_init();
     if (!t->easy) return t;
     const WebRequestOptions& o = Access::Options(*t->request);
     CURL* e = t->easy;
@@ -214,6 +216,7 @@ HttpDriver::HttpDriver() : multi_(curl_multi_init()) {}
 
 HttpDriver::~HttpDriver() {
     CancelAll("the transfer's owner stopped");
+    for (void* e : spare_) curl_easy_cleanup(static_cast<CURL*>(e));
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
@@ -222,12 +225,23 @@ void HttpDriver::SetHostLimit(long limit) {
 }
 
 std::list<std::unique_ptr<Transfer>>::iterator HttpDriver::Remove(std::list<std::unique_ptr<Transfer>>::iterator it) {
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->easy);
+    Transfer& t = **it;
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
+    // Kept for the next transfer: a fresh handle costs more than a reset one.
+    if (spare_.size() < kSpareHandles) {
+        curl_easy_reset(t.easy);
+        spare_.push_back(std::exchange(t.easy, nullptr));
+    }
     return active_.erase(it);
 }
 
 void HttpDriver::Add(std::shared_ptr<WebRequest> request) {
-    auto t = MakeTransfer(std::move(request));
+    CURL* spare = nullptr;
+    if (!spare_.empty()) {
+        spare = static_cast<CURL*>(spare_.back());
+        spare_.pop_back();
+    }
+    auto t = MakeTransfer(std::move(request), spare);
     if (!t->easy || curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
         Access::Finish(*t->request, WebStatus::SetupFailure, 0, "cannot start the transfer");
         return;

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <list>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace quendra {
 
@@ -34,8 +36,10 @@ public:
 private:
     std::list<std::unique_ptr<Transfer>>::iterator Remove(std::list<std::unique_ptr<Transfer>>::iterator it);
 
+    static constexpr std::size_t kSpareHandles = 4;
     void* multi_ = nullptr;  // CURLM*, kept out of the header
     std::list<std::unique_ptr<Transfer>> active_;
+    std::vector<void*> spare_;  // CURL* of ended transfers, reset for reuse
 };
 
 }  // namespace quendra

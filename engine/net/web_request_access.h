@@ -18,6 +18,8 @@ struct WebRequestAccess {
     static void Finish(WebRequest& r, WebStatus status, long code, std::string error) {
         r.Finish(status, code, std::move(error));
     }
+    // The caller counts the request as work itself (a session's owner holds its own count).
+    static void ReleaseWork(WebRequest& r) { r.work_.Release(); }
     // A request not yet handed to anyone (a session drives it itself).
     static std::shared_ptr<WebRequest> Make(std::string url, WebRequestOptions options, WebStreamSink sink) {
         return std::make_shared<WebRequest>(WebRequest::Token{}, std::move(url), std::move(options), std::move(sink));

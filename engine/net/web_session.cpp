@@ -26,6 +26,9 @@ std::shared_ptr<WebRequest> WebSession::Run(std::string url, WebRequestOptions o
     const bool http = ServedOverHttp(url, options);
     std::shared_ptr<WebRequest> request = http ? WebRequestAccess::Make(std::move(url), std::move(options), std::move(sink))
                                                : WebRequest::Stream(std::move(url), std::move(options), std::move(sink));
+    // The caller blocks in this run and holds its own count of the work: the request's end
+    // must not wake a waiting frame loop before the caller has done with the result.
+    WebRequestAccess::ReleaseWork(*request);
     {
         std::lock_guard lock(mutex_);
         if (closed_) {

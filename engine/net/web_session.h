@@ -23,7 +23,8 @@ public:
 
     // Blocks the calling thread until the request is done; the sink's hooks run on it. Addresses
     // the HTTP library does not serve go to the loader, as WebRequest::Stream sends them, and are
-    // awaited. One thread at a time.
+    // awaited. One thread at a time. The request does not count as hand-off work: a caller that
+    // the main thread waits on holds its own HandOff::Work until it has used the result.
     std::shared_ptr<WebRequest> Run(std::string url, WebRequestOptions options, WebStreamSink sink);
     // Any thread: the run in progress ends with RequestCanceled, and so does every later one.
     void Close();
