@@ -4,6 +4,7 @@
 #include <any>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -224,6 +225,7 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
     // The transfer runs on this thread, so its hooks (and the events they deliver) do too.
     AtomicFileWriter file(path, kPartSuffix);
     file.UseUnnamedTemp();
+    file.Offer(std::move(spare_));
     Md5Stream digest;
     std::int64_t received = 0;
     WebStreamSink sink;
@@ -278,6 +280,8 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
         if (status != WebStatus::RequestCanceled) Log::Error("download failed: " + url + " -> " + path + ": " + error);
     }
     OnSyncEvent(NotiData(ok ? NotiConst::UPDATE_DOWNLOAD : kUpdateDownloadFailed, path), std::move(work));
+    // While the main thread takes the event, the next file of the same folder gets its file.
+    spare_ = UnnamedFile::In(std::filesystem::path(path).parent_path().string());
 }
 
 void ThreadManager::OnSyncEvent(NotiData data, std::optional<HandOff::Work> work) {

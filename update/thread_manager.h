@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/hand_off.h"
 #include "engine/net/web_request.h"
 #include "engine/net/web_session.h"
@@ -82,6 +83,7 @@ private:
     bool delivering_ = true;  // under deliverLock_; false once the manager stops
     std::shared_ptr<Reports> reports_;
     std::unique_ptr<WebSession> session_;  // the download thread drives its transfers on it
+    UnnamedFile spare_;  // download thread: made after a download, for the next one
 };
 
 // Provides the "ThreadManager" slot of the start command and registers the component type.

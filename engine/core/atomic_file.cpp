@@ -51,6 +51,30 @@ bool CanNameUnnamedFiles() {
 }
 }  // namespace
 
+UnnamedFile UnnamedFile::In(const std::string& folder) {
+    UnnamedFile file;
+    if (!CanNameUnnamedFiles()) return file;
+    file.fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (file.fd_ >= 0) file.folder_ = folder;
+    return file;
+}
+
+UnnamedFile::UnnamedFile(UnnamedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), folder_(std::move(other.folder_)) {}
+
+UnnamedFile& UnnamedFile::operator=(UnnamedFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        folder_ = std::move(other.folder_);
+    }
+    return *this;
+}
+
+UnnamedFile::~UnnamedFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
 FileWriteResult AtomicFileWriter::Link() {
     char proc[64];
     std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd_);
@@ -71,6 +95,11 @@ FileWriteResult AtomicFileWriter::Link() {
 FileWriteResult AtomicFileWriter::Open() {
     Discard();
     if (path_.empty()) return {"cannot write a file without a name"};
+    if (unnamedWanted_ && offered_.valid() && offered_.folder() == Folder(path_)) {
+        fd_ = std::exchange(offered_.fd_, -1);
+        unnamed_ = true;
+        return {};
+    }
     if (unnamedWanted_ && CanNameUnnamedFiles()) {
         fd_ = ::open(Folder(path_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
         if (fd_ >= 0) {

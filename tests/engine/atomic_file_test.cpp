@@ -129,6 +129,41 @@ TEST(AtomicFileTest, AStreamedWriteReplacesTheTargetOnlyAtTheCommit) {
     }
 }
 
+// A file made ahead in the target's folder is the one filled; one made elsewhere is not used, and
+// neither leaves anything behind.
+TEST(AtomicFileTest, AnOfferedUnnamedFileIsUsedOnlyInItsFolder) {
+    enum class Offer { SameFolder, OtherFolder, None };
+    struct Case {
+        const char* name;
+        Offer offer;
+    };
+    const Case cases[] = {{"offered in the target's folder", Offer::SameFolder},
+                          {"offered in another folder", Offer::OtherFolder},
+                          {"none offered", Offer::None}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        fs::create_directories(dir.path / "other");
+        const std::string target = dir / "data.bin";
+        {
+            AtomicFileWriter writer(target, ".part");
+            writer.UseUnnamedTemp();
+            if (c.offer != Offer::None) {
+                const fs::path folder = c.offer == Offer::SameFolder ? fs::path(target).parent_path() : dir.path / "other";
+                UnnamedFile offered = UnnamedFile::In(folder.string());
+                ASSERT_TRUE(offered.valid());
+                writer.Offer(std::move(offered));
+            }
+            ASSERT_TRUE(writer.Open().ok());
+            ASSERT_TRUE(writer.Write("bytes").ok());
+            ASSERT_TRUE(writer.Commit(AtomicFileWriter::Durability::Deferred).ok());
+        }
+        EXPECT_EQ(test::ReadFile(target), "bytes");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator{}), 2) << "data.bin and other/";
+        EXPECT_TRUE(fs::is_empty(dir.path / "other"));
+    }
+}
+
 TEST(AtomicFileTest, SyncingABatchReportsTheFileItCannotOpen) {
     test::TempDir dir;
     std::vector<std::string> files;
