@@ -61,6 +61,10 @@ struct ThreadManager::Reports {
 
 namespace {
 
+// How long the download thread sleeps between its own checks while a transfer is quiet; a byte,
+// a new job or the stop wakes it sooner.
+constexpr std::chrono::milliseconds kQuietCheck{50};
+
 std::string ParamText(const ThreadEvent& ev, size_t i) {
     if (i >= ev.evParams.size()) throw std::runtime_error("Thread event " + ev.Key + ": parameter " + std::to_string(i) + " is missing");
     const std::any& a = ev.evParams[i];
@@ -122,13 +126,17 @@ ThreadManager::ThreadManager()
 ThreadManager::~ThreadManager() { Stop(); }
 
 void ThreadManager::AddEvent(ThreadEvent ev, Listener listener) {
+    bool pumping;
     {
         std::lock_guard lock(m_lockObject);
         func = std::move(listener);
         events.push_back(std::move(ev));
         eventWork_.emplace_back();
+        pumping = pumping_;
     }
     wake_.notify_one();
+    // A thread among its transfers sleeps in the session, not on the condition.
+    if (pumping) session_->Wake();
 }
 
 std::string ThreadManager::currDownFile() const {
@@ -167,26 +175,42 @@ void ThreadManager::Stop() {
     eventWork_.clear();
 }
 
-// Sleeps until a job is queued or the manager stops: an idle download thread never wakes.
+// Sleeps until a job is queued or the manager stops, and while transfers run until one of them
+// can move or a job comes: an idle download thread never wakes.
 void ThreadManager::ThreadLoop() {
     for (;;) {
-        ThreadEvent job;
-        std::optional<HandOff::Work> work;
+        std::deque<ThreadEvent> jobs;
+        std::deque<HandOff::Work> works;
+        const bool busy = session_->busy();
         {
             std::unique_lock lock(m_lockObject);
-            wake_.wait(lock, [&] { return stop_ || !events.empty(); });
-            if (stop_) return;
-            job = std::move(events.front());
-            events.pop_front();
-            work = std::move(eventWork_.front());
-            eventWork_.pop_front();
+            if (!busy) wake_.wait(lock, [&] { return stop_ || !events.empty(); });
+            if (stop_) break;
+            jobs.swap(events);
+            works.swap(eventWork_);
         }
-        try {
-            RunJob(job, work);
-        } catch (const std::exception& e) {
-            Log::Error(e.what());
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            std::optional<HandOff::Work> work(std::move(works[i]));
+            try {
+                RunJob(jobs[i], work);
+            } catch (const std::exception& e) {
+                Log::Error(e.what());
+            }
         }
+        if (!session_->busy()) continue;
+        {
+            // Decided under the lock, so a job queued from here on wakes the session.
+            std::lock_guard lock(m_lockObject);
+            if (stop_) break;
+            if (!events.empty()) continue;
+            pumping_ = true;
+        }
+        session_->Pump(kQuietCheck);
+        std::lock_guard lock(m_lockObject);
+        pumping_ = false;
     }
+    // Close() aborted the transfers: they end here, on this thread, without events.
+    session_->Pump(std::chrono::milliseconds(0));
 }
 
 void ThreadManager::DeliverReports() {
@@ -222,66 +246,79 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
     }
     sw = std::chrono::steady_clock::now();
 
-    // The transfer runs on this thread, so its hooks (and the events they deliver) do too.
-    AtomicFileWriter file(path, kPartSuffix);
-    file.UseUnnamedTemp();
-    file.Offer(std::move(spare_));
-    Md5Stream digest;
-    std::int64_t received = 0;
+    // Each transfer keeps its own file, digest and clock: two jobs may overlap.
+    struct Job {
+        explicit Job(std::string p) : file(p, kPartSuffix), path(std::move(p)) {}
+        AtomicFileWriter file;
+        Md5Stream digest;
+        std::string path;
+        std::string url;
+        std::string md5;  // expected digest; empty when the caller has none
+        std::chrono::steady_clock::time_point start;
+        std::int64_t received = 0;
+        std::optional<HandOff::Work> work;
+    };
+    auto job = std::make_shared<Job>(path);
+    job->url = url;
+    job->md5 = md5;
+    job->work = std::move(work);
+    job->start = sw;
+    job->file.UseUnnamedTemp();
+    job->file.Offer(std::move(spare_));
+
+    // The transfer runs on this thread (the session's), so its hooks and the events they deliver do too.
     WebStreamSink sink;
-    sink.onResponse = [&](long status, std::int64_t) {
+    sink.onResponse = [job](long status, std::int64_t) {
         if (status != 200) return false;
-        if (auto opened = file.Open(); !opened) {
-            Log::Error("download " + path + ": " + opened.error);
+        if (auto opened = job->file.Open(); !opened) {
+            Log::Error("download " + job->path + ": " + opened.error);
             return false;
         }
         return true;
     };
-    sink.onData = [&](std::string_view bytes) {
-        if (auto written = file.Write(bytes); !written) {
-            Log::Error("download " + path + ": " + written.error);
+    sink.onData = [this, job](std::string_view bytes) {
+        if (auto written = job->file.Write(bytes); !written) {
+            Log::Error("download " + job->path + ": " + written.error);
             return false;
         }
-        if (!md5.empty()) digest.Add(bytes);
-        received += static_cast<std::int64_t>(bytes.size());
-        OnSyncEvent(NotiData(NotiConst::UPDATE_PROGRESS, SpeedText(received, sw)));
+        if (!job->md5.empty()) job->digest.Add(bytes);
+        job->received += static_cast<std::int64_t>(bytes.size());
+        OnSyncEvent(NotiData(NotiConst::UPDATE_PROGRESS, SpeedText(job->received, job->start)));
         return true;
     };
-    WebStatus status = WebStatus::Pending;
-    std::string why;
-    sink.onDone = [&](WebStatus s, long, const std::string& error) {
-        status = s;
-        why = error;
+    sink.onDone = [this, job](WebStatus status, long, const std::string& why) {
+        std::string error;
+        bool ok = status == WebStatus::Success && job->file.isOpen();
+        // Wrong bytes never replace the old file: a mismatch is a failed download.
+        if (ok && !job->md5.empty()) {
+            if (const std::string got = job->digest.Hex(); got != job->md5) {
+                ok = false;
+                error = "the received bytes do not match the listed MD5 " + job->md5 + " (got " + got + ")";
+            }
+        }
+        if (ok) {
+            // Durable in one batch: the update syncs before it writes the list that vouches for them.
+            if (auto committed = job->file.Commit(AtomicFileWriter::Durability::Deferred); !committed) {
+                ok = false;
+                error = committed.error;
+            }
+        }
+        if (!ok) {
+            job->file.Discard();
+            if (error.empty()) error = std::string(WebStatusName(status)) + (why.empty() ? "" : ": " + why);
+            // Cancelled means the manager is going away (or the write error was logged already).
+            if (status != WebStatus::RequestCanceled)
+                Log::Error("download failed: " + job->url + " -> " + job->path + ": " + error);
+        }
+        OnSyncEvent(NotiData(ok ? NotiConst::UPDATE_DOWNLOAD : kUpdateDownloadFailed, job->path), std::move(job->work));
+        // While the main thread takes the event, the next file of the same folder gets its file.
+        // (Only here: another scheme's transfer ends on the loader's thread.)
+        if (ok && !stop_ && std::this_thread::get_id() == thread.get_id())
+            spare_ = UnnamedFile::In(std::filesystem::path(job->path).parent_path().string());
     };
     WebRequestOptions options;
     options.idleTimeoutSeconds = stallTimeoutSeconds.load();
-    session_->Run(url, std::move(options), std::move(sink));
-
-    std::string error;
-    bool ok = status == WebStatus::Success && file.isOpen();
-    // Wrong bytes never replace the old file: a mismatch is a failed download.
-    if (ok && !md5.empty()) {
-        if (const std::string got = digest.Hex(); got != md5) {
-            ok = false;
-            error = "the received bytes do not match the listed MD5 " + md5 + " (got " + got + ")";
-        }
-    }
-    if (ok) {
-        // Durable in one batch: the update syncs before it writes the list that vouches for them.
-        if (auto committed = file.Commit(AtomicFileWriter::Durability::Deferred); !committed) {
-            ok = false;
-            error = committed.error;
-        }
-    }
-    if (!ok) {
-        file.Discard();
-        if (error.empty()) error = std::string(WebStatusName(status)) + (why.empty() ? "" : ": " + why);
-        // Cancelled means the manager is going away (or the write error was logged already).
-        if (status != WebStatus::RequestCanceled) Log::Error("download failed: " + url + " -> " + path + ": " + error);
-    }
-    OnSyncEvent(NotiData(ok ? NotiConst::UPDATE_DOWNLOAD : kUpdateDownloadFailed, path), std::move(work));
-    // While the main thread takes the event, the next file of the same folder gets its file.
-    spare_ = UnnamedFile::In(std::filesystem::path(path).parent_path().string());
+    session_->Start(url, std::move(options), std::move(sink));
 }
 
 void ThreadManager::OnSyncEvent(NotiData data, std::optional<HandOff::Work> work) {

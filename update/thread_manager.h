@@ -61,8 +61,8 @@ private:
     void DeliverReports();
     // `work` counts the job until its last event is delivered (a download hands it on).
     void RunJob(const ThreadEvent& ev, std::optional<HandOff::Work>& work);
-    // Runs the transfer to its end on the download thread. A non-empty `md5` must match the
-    // received bytes before they replace the file.
+    // Starts the transfer on the download thread's session; its hooks report as it moves. A
+    // non-empty `md5` must match the received bytes before they replace the file.
     void OnDownloadFile(const std::string& url, const std::string& path, const std::string& md5,
                         std::optional<HandOff::Work> work);
     // On the reporting thread: the listener at once; the notification, and the end of `work`,
@@ -74,6 +74,7 @@ private:
     std::atomic<bool> stop_{false};
     mutable std::mutex m_lockObject;  // guards events, func, currDownFile_ and the thread's wake-up
     std::condition_variable wake_;
+    bool pumping_ = false;  // under m_lockObject: the thread sleeps in the session, not on wake_
     std::deque<ThreadEvent> events;
     std::deque<HandOff::Work> eventWork_;  // one per queued event
     Listener func;

@@ -122,6 +122,19 @@ TEST_F(DownloadThreadTest, BackToBackJobsReportToTheSecondListener) {
     for (const auto& text : second.Paths(NotiConst::UPDATE_PROGRESS)) EXPECT_TRUE(std::regex_match(text, speed)) << text;
 }
 
+// A job queued while a transfer waits on a silent server starts at once, as the thread's own
+// transfers move side by side.
+TEST_F(DownloadThreadTest, AJobQueuedDuringATransferDoesNotWaitForIt) {
+    manager->stallTimeoutSeconds = 30.0;
+    Recorder r;
+    manager->AddEvent(Download("silent", "q.txt"), r.Listener());
+    ASSERT_TRUE(server->WaitForRequests(1));
+    manager->AddEvent(Download("update/b.txt", "b.txt"), r.Listener());
+    ASSERT_TRUE(r.WaitFor(NotiConst::UPDATE_DOWNLOAD, 1));
+    EXPECT_EQ(r.Paths(NotiConst::UPDATE_DOWNLOAD), std::vector<std::string>{dir / "b.txt"});
+    EXPECT_EQ(r.Count(ThreadManager::kUpdateDownloadFailed), 0u) << "the silent transfer is still waiting";
+}
+
 TEST_F(DownloadThreadTest, EventsAlsoGoOutAsNotifications) {
     Controller::Instance().RegisterViewCommand(&view, {NotiConst::UPDATE_DOWNLOAD, NotiConst::UPDATE_PROGRESS});
     Recorder r;
