@@ -1,5 +1,6 @@
-// The loader threads: every HTTP transfer of the process on one libcurl multi handle, file sources
-// on another thread. This is the only user of libcurl: the game's HTTP queue runs through it too.
+// The loader threads: the process's HTTP transfers on one libcurl multi handle (the game's HTTP
+// queue runs through it too; only a WebSession's owner drives its own), file sources on another
+// thread. The transfers themselves are HttpDriver's.
 #include "engine/net/web_loader.h"
 
 #include <curl/curl.h>

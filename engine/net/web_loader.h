@@ -1,4 +1,4 @@
-// The web loader's background threads: one runs every HTTP transfer on a libcurl multi handle,
+// The web loader's background threads: one runs the HTTP transfers (all but a WebSession's) on a libcurl multi handle,
 // one reads file:// and jar: sources, so a slow disk never holds up the network or the reverse.
 #pragma once
 
