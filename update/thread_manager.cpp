@@ -178,6 +178,7 @@ void ThreadManager::Stop() {
 // Sleeps until a job is queued or the manager stops, and while transfers run until one of them
 // can move or a job comes: an idle download thread never wakes.
 void ThreadManager::ThreadLoop() {
+    threadId_ = std::this_thread::get_id();
     for (;;) {
         std::deque<ThreadEvent> jobs;
         std::deque<HandOff::Work> works;
@@ -313,7 +314,7 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
         OnSyncEvent(NotiData(ok ? NotiConst::UPDATE_DOWNLOAD : kUpdateDownloadFailed, job->path), std::move(job->work));
         // While the main thread takes the event, the next file of the same folder gets its file.
         // (Only here: another scheme's transfer ends on the loader's thread.)
-        if (ok && !stop_ && std::this_thread::get_id() == thread.get_id())
+        if (ok && !stop_ && std::this_thread::get_id() == threadId_)
             spare_ = UnnamedFile::In(std::filesystem::path(job->path).parent_path().string());
     };
     WebRequestOptions options;

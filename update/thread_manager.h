@@ -85,6 +85,7 @@ private:
     std::shared_ptr<Reports> reports_;
     std::unique_ptr<WebSession> session_;  // the download thread drives its transfers on it
     UnnamedFile spare_;  // download thread: made after a download, for the next one
+    std::thread::id threadId_;  // the download thread's own, written and read there only
 };
 
 // Provides the "ThreadManager" slot of the start command and registers the component type.
