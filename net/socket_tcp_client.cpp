@@ -242,6 +242,13 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
         std::lock_guard lock(awaitLock);
         awaitingPeer.reset();
     }
+    // From the connect until the close: the peer may speak at any time, so a --fast frame loop
+    // waits for it (or for the next frame's time) instead of spinning while scripts wait on it.
+    std::optional<HandOff::Work> open;  // under awaitLock
+    void EndOpen() {
+        std::lock_guard lock(awaitLock);
+        open.reset();
+    }
 
     void BeginResolve(const std::string& host, std::uint16_t port) {
         resolver.async_resolve(host, std::to_string(port),
@@ -283,6 +290,10 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
         Log::Info("Socket is OnConnect");
         established = true;
         connected = true;
+        {
+            std::lock_guard lock(awaitLock);
+            if (!closeRequested) open.emplace();
+        }
         StartReceive();
         connectState = 1;
         connecting.reset();
@@ -588,6 +599,7 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
         Closed = true;
         RequestClose();
         StopAwaiting();
+        EndOpen();
         HandOff::Notify();
     }
 
@@ -606,6 +618,7 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
 
     // Socket thread.
     void Close() {
+        EndOpen();
         std::lock_guard lock(_byteLock);
         closeRequested = true;
         connected = false;
@@ -722,6 +735,7 @@ void SocketTcpClient::CloseSocket() {
     ownerClosed_ = true;
     core_->RequestClose();
     core_->StopAwaiting();
+    core_->EndOpen();
 }
 
 int SocketTcpClient::connectState() const { return core_->connectState.load(); }

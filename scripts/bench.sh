@@ -77,6 +77,13 @@ for m in re.finditer(r"from (\S+): update (\S+) s, curl (\S+) s, throughput rati
     row(f"full update 2000 files ({m.group(1)}) vs curl", f"{o:.3f} s", f"{p:.3f} s", p / o, 0.5)
 if "from" not in text("update"):
     row("full update 2000 files vs curl", "missing", "missing", None, 0.5)
+m = re.search(r"waiting --fast run: cpu (\S+) s, wall (\S+) s, cpu/wall (\S+)", text("update"))
+if m:
+    share = float(m.group(3))
+    rows.append(("waiting --fast run (10 s, no reply): CPU vs wall", f"{float(m.group(1)):.2f} s", f"{float(m.group(2)):.2f} s",
+                 None, "CPU <= 5%", share <= 0.05))
+else:
+    rows.append(("waiting --fast run (10 s, no reply): CPU vs wall", "missing", "missing", None, "CPU <= 5%", False))
 t = text("unzip_bench")
 mo, mp = re.search(r"UnZipManager \(3 at a time\)\s+(\S+) ms", t), re.search(r"unzip -P .*?\s(\S+) ms", t)
 if mo and mp:

@@ -5,6 +5,10 @@
 # from its request for files.txt to the content start (the player's log), the rest of the boot aside.
 # Prints one line per server:
 #   full update of 2000 files from <server>: update <s> s, curl <s> s, throughput ratio <curl/update>
+# and one for a --fast run that waits for a reply that never comes (the content current, the demo
+# waits 10 real seconds for an SDK login nobody sends), its CPU time (getrusage of the child)
+# against its wall time:
+#   waiting --fast run: cpu <s> s, wall <s> s, cpu/wall <ratio>
 # Exit status: 0 every run completed and its line was printed; 1 a run failed (reason on standard error).
 set -euo pipefail
 case "${1:-}" in
@@ -119,6 +123,20 @@ run() {  # <server name> <update address>
 
 start_devserver nginx ", \"android_url\": \"http://127.0.0.1:$nginx_port/update/\""
 run nginx "http://127.0.0.1:$nginx_port/update/"
+# The same data folder again: nothing to update, and the login the demo waits for never comes.
+python3 - "$bin/quendra" "$out" <<'PY'
+import resource, subprocess, sys, time
+player, out = sys.argv[1], sys.argv[2]
+before, start = resource.getrusage(resource.RUSAGE_CHILDREN), time.monotonic()
+run = subprocess.run([player, "run", "--app", f"{out}/game.apk", "--data", f"{out}/data-nginx",
+                      "--host", f"{out}/host-nginx.json", "--fast", "--timeout", "60", "--quit-on-failure",
+                      "--log", f"{out}/player-waiting.log"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+wall, after = time.monotonic() - start, resource.getrusage(resource.RUSAGE_CHILDREN)
+if run.returncode != 0 or "no SDK login within 10 s" not in run.stdout:
+    sys.exit(f"bench_update: the waiting run did not wait for the login; see {out}/player-waiting.log")
+cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+print(f"waiting --fast run: cpu {cpu:.3f} s, wall {wall:.3f} s, cpu/wall {cpu / wall:.3f}")
+PY
 kill "$devserver"; wait "$devserver" 2>/dev/null || true
 start_devserver devserver
 run devserver "${base}update/"

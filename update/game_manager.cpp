@@ -162,43 +162,47 @@ void GameManager::BeginDownload(const std::string& url, const std::string& file,
     auto* threads = AppFacade::Instance().GetManager<quendra::ThreadManager>("ThreadManager");
     if (!threads) {
         Log::Error("BeginDownload " + file + ": no ThreadManager");
-        std::lock_guard lock(downloadLock_);
-        failedFiles_.push_back(file);
+        std::lock_guard lock(downloads_->lock);
+        downloads_->failedFiles.push_back(file);
         return;
     }
     ThreadEvent ev;
     ev.Key = NotiConst::UPDATE_DOWNLOAD;
     ev.evParams = {std::any(url), std::any(file)};
     if (!md5.empty()) ev.evParams.push_back(std::any(md5));
-    // The download thread outlives no game manager: both live on the same object, and the thread
-    // manager stops its thread when destroyed, before this component is freed.
-    threads->AddEvent(std::move(ev), [this](const NotiData& d) { OnThreadCompleted(d); });
+    threads->AddEvent(std::move(ev), [book = downloads_](const NotiData& d) { Record(*book, d); });
 }
 
-void GameManager::OnThreadCompleted(const NotiData& data) {
+void GameManager::Record(DownloadBook& book, const NotiData& data) {
     const std::string* path = std::any_cast<std::string>(&data.evParam);
     if (!path) return;
-    std::lock_guard lock(downloadLock_);
-    if (data.evName == NotiConst::UPDATE_DOWNLOAD)
-        downloadFiles.push_back(*path);
-    else if (data.evName == ThreadManager::kUpdateDownloadFailed)
-        failedFiles_.push_back(*path);
+    std::lock_guard lock(book.lock);
+    if (data.evName == NotiConst::UPDATE_DOWNLOAD) {
+        book.downloadFiles.push_back(*path);
+        book.done.insert(*path);
+    } else if (data.evName == ThreadManager::kUpdateDownloadFailed) {
+        book.failedFiles.push_back(*path);
+    }
 }
 
+void GameManager::OnThreadCompleted(const NotiData& data) { Record(*downloads_, data); }
+
 bool GameManager::IsDownOK(const std::string& file) {
-    std::lock_guard lock(downloadLock_);
-    return std::find(downloadFiles.begin(), downloadFiles.end(), file) != downloadFiles.end();
+    std::lock_guard lock(downloads_->lock);
+    return downloads_->done.count(file) > 0;
 }
 
 bool GameManager::IsDownFailed(const std::string& file) {
-    std::lock_guard lock(downloadLock_);
-    return std::find(failedFiles_.begin(), failedFiles_.end(), file) != failedFiles_.end();
+    std::lock_guard lock(downloads_->lock);
+    const auto& failed = downloads_->failedFiles;
+    return std::find(failed.begin(), failed.end(), file) != failed.end();
 }
 
 void GameManager::ClearDownloads() {
-    std::lock_guard lock(downloadLock_);
-    downloadFiles.clear();
-    failedFiles_.clear();
+    std::lock_guard lock(downloads_->lock);
+    downloads_->downloadFiles.clear();
+    downloads_->done.clear();
+    downloads_->failedFiles.clear();
 }
 
 void GameManager::OnUpdateFailed(const std::string& file) {

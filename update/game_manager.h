@@ -2,9 +2,11 @@
 // extraction and the content update, the routines that do them, and the start of the scripts.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/base.h"
@@ -60,7 +62,7 @@ public:
     void InputVersionCode();
     // A non-empty `md5` is checked against the received bytes before they replace `file`.
     void BeginDownload(const std::string& url, const std::string& file, const std::string& md5 = {});
-    void OnThreadCompleted(const NotiData& data);  // download thread
+    void OnThreadCompleted(const NotiData& data);  // any thread
     bool IsDownOK(const std::string& file);
     // Set when the download thread reports that a file of ours failed (full update).
     bool IsDownFailed(const std::string& file);
@@ -96,9 +98,17 @@ private:
     Routine Guarded(Routine routine, LoadingUI* ui);
     // Resource manager init, then the content start.
     void StartContent(LoadingUI* ui);
-    std::mutex downloadLock_;
-    std::vector<std::string> downloadFiles;
-    std::vector<std::string> failedFiles_;
+    // Written from the download thread, which may report while this component goes: the
+    // listener holds the book, never the manager.
+    struct DownloadBook;
+    static void Record(DownloadBook& book, const NotiData& data);
+    struct DownloadBook {
+        std::mutex lock;
+        std::vector<std::string> downloadFiles;  // in the order they finished
+        std::unordered_set<std::string> done;    // the same paths, for the per-frame check
+        std::vector<std::string> failedFiles;
+    };
+    std::shared_ptr<DownloadBook> downloads_ = std::make_shared<DownloadBook>();
 };
 
 // Provides the "GameManager" slot and registers the component types of the pipeline.

@@ -4,14 +4,16 @@
 #include <any>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
+
+#include <openssl/evp.h>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "framework/controller.h"
 #include "framework/manager_list.h"
-#include "framework/util.h"
 #include "update/down_load_helper.h"
 
 namespace quendra {
@@ -59,6 +61,10 @@ struct ThreadManager::Reports {
 
 namespace {
 
+// How long the download thread sleeps between its own checks while a transfer is quiet; a byte,
+// a new job or the stop wakes it sooner.
+constexpr std::chrono::milliseconds kQuietCheck{50};
+
 std::string ParamText(const ThreadEvent& ev, size_t i) {
     if (i >= ev.evParams.size()) throw std::runtime_error("Thread event " + ev.Key + ": parameter " + std::to_string(i) + " is missing");
     const std::any& a = ev.evParams[i];
@@ -77,20 +83,60 @@ std::string SpeedText(std::int64_t bytes, std::chrono::steady_clock::time_point 
     return text;
 }
 
+// MD5 of the bytes as they arrive, so the check needs no second read of the file.
+class Md5Stream {
+public:
+    Md5Stream() : ctx_(EVP_MD_CTX_new()) {
+        // Fetched once: looking the algorithm up costs more than hashing a small file.
+        static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+        if (ctx_ && (!md5 || EVP_DigestInit_ex(ctx_, md5, nullptr) != 1)) {
+            EVP_MD_CTX_free(ctx_);
+            ctx_ = nullptr;
+        }
+    }
+    ~Md5Stream() { EVP_MD_CTX_free(ctx_); }
+    Md5Stream(const Md5Stream&) = delete;
+    Md5Stream& operator=(const Md5Stream&) = delete;
+    void Add(std::string_view bytes) {
+        if (ctx_) EVP_DigestUpdate(ctx_, bytes.data(), bytes.size());
+    }
+    // Lower-case hex; empty when the digest could not be made (which matches no listed one).
+    std::string Hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int len = 0;
+        if (!ctx_ || EVP_DigestFinal_ex(ctx_, digest, &len) != 1) return {};
+        static const char* hex = "0123456789abcdef";
+        std::string out;
+        for (unsigned int i = 0; i < len; ++i) {
+            out += hex[digest[i] >> 4];
+            out += hex[digest[i] & 15];
+        }
+        return out;
+    }
+
+private:
+    EVP_MD_CTX* ctx_;
+};
+
 }  // namespace
 
-ThreadManager::ThreadManager() : reports_(std::make_shared<Reports>([this] { DeliverReports(); })) {}
+ThreadManager::ThreadManager()
+    : reports_(std::make_shared<Reports>([this] { DeliverReports(); })), session_(std::make_unique<WebSession>()) {}
 
 ThreadManager::~ThreadManager() { Stop(); }
 
 void ThreadManager::AddEvent(ThreadEvent ev, Listener listener) {
+    bool pumping;
     {
         std::lock_guard lock(m_lockObject);
         func = std::move(listener);
         events.push_back(std::move(ev));
         eventWork_.emplace_back();
+        pumping = pumping_;
     }
     wake_.notify_one();
+    // A thread among its transfers sleeps in the session, not on the condition.
+    if (pumping) session_->Wake();
 }
 
 std::string ThreadManager::currDownFile() const {
@@ -115,42 +161,67 @@ void ThreadManager::Stop() {
         stop_ = true;
     }
     wake_.notify_one();
+    {
+        // Waits for a listener call in progress; none starts after this.
+        std::lock_guard lock(deliverLock_);
+        delivering_ = false;
+    }
+    // The transfer in progress ends (cancelled) and the thread with it; queued jobs are dropped.
+    session_->Close();
     if (thread.joinable()) thread.join();
-    // The thread is gone: its transfers and queued jobs are dropped without further events.
-    for (auto& t : transfers_) t->Abort();
-    transfers_.clear();
     reports_->Close();
     std::lock_guard lock(m_lockObject);
     events.clear();
     eventWork_.clear();
 }
 
-// Sleeps until a job is queued or the manager stops: an idle download thread never wakes.
+// Sleeps until a job is queued or the manager stops, and while transfers run until one of them
+// can move or a job comes: an idle download thread never wakes.
 void ThreadManager::ThreadLoop() {
+    threadId_ = std::this_thread::get_id();
     for (;;) {
-        ThreadEvent job;
-        std::optional<HandOff::Work> work;
+        std::deque<ThreadEvent> jobs;
+        std::deque<HandOff::Work> works;
+        const bool busy = session_->busy();
         {
             std::unique_lock lock(m_lockObject);
-            wake_.wait(lock, [&] { return stop_ || !events.empty(); });
-            if (stop_) return;
-            job = std::move(events.front());
-            events.pop_front();
-            work = std::move(eventWork_.front());
-            eventWork_.pop_front();
+            if (!busy) wake_.wait(lock, [&] { return stop_ || !events.empty(); });
+            if (stop_) break;
+            jobs.swap(events);
+            works.swap(eventWork_);
         }
-        try {
-            RunJob(job, work);
-        } catch (const std::exception& e) {
-            Log::Error(e.what());
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            std::optional<HandOff::Work> work(std::move(works[i]));
+            try {
+                RunJob(jobs[i], work);
+            } catch (const std::exception& e) {
+                Log::Error(e.what());
+            }
         }
+        if (!session_->busy()) continue;
+        {
+            // Decided under the lock, so a job queued from here on wakes the session.
+            std::lock_guard lock(m_lockObject);
+            if (stop_) break;
+            if (!events.empty()) continue;
+            pumping_ = true;
+        }
+        session_->Pump(kQuietCheck);
+        std::lock_guard lock(m_lockObject);
+        pumping_ = false;
     }
+    // Close() aborted the transfers: they end here, on this thread, without events.
+    session_->Pump(std::chrono::milliseconds(0));
 }
 
 void ThreadManager::DeliverReports() {
     for (auto& report : reports_->Take()) {
         if (stop_) return;
-        OnSyncEvent(report.data);
+        try {
+            Controller::Instance().ExecuteCommand(Message(report.data.evName, report.data.evParam));
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+        }
         // Delivered on the main thread: nothing is left to wake it for.
         if (report.work) report.work->Release();
     }
@@ -164,7 +235,7 @@ void ThreadManager::RunJob(const ThreadEvent& ev, std::optional<HandOff::Work>& 
         OnDownloadFile(url, path, md5, std::move(work));
     } else if (ev.Key == NotiConst::UPDATE_EXTRACT) {
         Log::Warning("Thread evParams: >>" + std::to_string(ev.evParams.size()));
-        reports_->Push(NotiData(NotiConst::UPDATE_DOWNLOAD, std::any{}), std::move(work));
+        OnSyncEvent(NotiData(NotiConst::UPDATE_DOWNLOAD, std::any{}), std::move(work));
     }
 }
 
@@ -175,12 +246,12 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
         currDownFile_ = path;
     }
     sw = std::chrono::steady_clock::now();
-    std::erase_if(transfers_, [](const auto& t) { return t->isDone(); });
 
-    // Each transfer reports its own path and clock: two jobs may overlap.
+    // Each transfer keeps its own file, digest and clock: two jobs may overlap.
     struct Job {
         explicit Job(std::string p) : file(p, kPartSuffix), path(std::move(p)) {}
         AtomicFileWriter file;
+        Md5Stream digest;
         std::string path;
         std::string url;
         std::string md5;  // expected digest; empty when the caller has none
@@ -193,8 +264,10 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
     job->md5 = md5;
     job->work = std::move(work);
     job->start = sw;
-    std::weak_ptr<Reports> reports = reports_;
+    job->file.UseUnnamedTemp();
+    job->file.Offer(std::move(spare_));
 
+    // The transfer runs on this thread (the session's), so its hooks and the events they deliver do too.
     WebStreamSink sink;
     sink.onResponse = [job](long status, std::int64_t) {
         if (status != 200) return false;
@@ -204,26 +277,24 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
         }
         return true;
     };
-    sink.onData = [job, reports](std::string_view bytes) {
+    sink.onData = [this, job](std::string_view bytes) {
         if (auto written = job->file.Write(bytes); !written) {
             Log::Error("download " + job->path + ": " + written.error);
             return false;
         }
+        if (!job->md5.empty()) job->digest.Add(bytes);
         job->received += static_cast<std::int64_t>(bytes.size());
-        if (auto r = reports.lock()) r->Push(NotiData(NotiConst::UPDATE_PROGRESS, SpeedText(job->received, job->start)));
+        OnSyncEvent(NotiData(NotiConst::UPDATE_PROGRESS, SpeedText(job->received, job->start)));
         return true;
     };
-    sink.onDone = [job, reports](WebStatus status, long code, const std::string& why) {
+    sink.onDone = [this, job](WebStatus status, long, const std::string& why) {
         std::string error;
-        // Every write went straight to the file, so the digest reads all of it.
         bool ok = status == WebStatus::Success && job->file.isOpen();
         // Wrong bytes never replace the old file: a mismatch is a failed download.
         if (ok && !job->md5.empty()) {
-            auto digest = Util::TryMd5File(job->file.tempPath());
-            if (!digest || *digest != job->md5) {
+            if (const std::string got = job->digest.Hex(); got != job->md5) {
                 ok = false;
-                error = "the received bytes do not match the listed MD5 " + job->md5 + " (got " +
-                        (digest ? *digest : std::string("no digest")) + ")";
+                error = "the received bytes do not match the listed MD5 " + job->md5 + " (got " + got + ")";
             }
         }
         if (ok) {
@@ -240,29 +311,36 @@ void ThreadManager::OnDownloadFile(const std::string& url, const std::string& pa
             if (status != WebStatus::RequestCanceled)
                 Log::Error("download failed: " + job->url + " -> " + job->path + ": " + error);
         }
-        auto r = reports.lock();
-        if (!r) return;
-        r->Push(NotiData(ok ? NotiConst::UPDATE_DOWNLOAD : kUpdateDownloadFailed, job->path), std::move(job->work));
+        OnSyncEvent(NotiData(ok ? NotiConst::UPDATE_DOWNLOAD : kUpdateDownloadFailed, job->path), std::move(job->work));
+        // While the main thread takes the event, the next file of the same folder gets its file.
+        // (Only here: another scheme's transfer ends on the loader's thread.)
+        if (ok && !stop_ && std::this_thread::get_id() == threadId_)
+            spare_ = UnnamedFile::In(std::filesystem::path(job->path).parent_path().string());
     };
-
     WebRequestOptions options;
     options.idleTimeoutSeconds = stallTimeoutSeconds.load();
-    transfers_.push_back(WebRequest::Stream(url, options, std::move(sink)));
+    session_->Start(url, std::move(options), std::move(sink));
 }
 
-void ThreadManager::OnSyncEvent(const NotiData& data) {
-    Listener listener;
+void ThreadManager::OnSyncEvent(NotiData data, std::optional<HandOff::Work> work) {
     {
-        std::lock_guard lock(m_lockObject);
-        listener = func;
+        std::lock_guard lock(deliverLock_);
+        if (!delivering_) return;
+        Listener listener;
+        {
+            std::lock_guard guard(m_lockObject);
+            listener = func;
+        }
+        // The listener may queue the next job: it runs without the queue's lock.
+        try {
+            if (listener) listener(data);
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+        }
     }
-    // The listener may queue the next job: it runs without the lock.
-    try {
-        if (listener) listener(data);
-        Controller::Instance().ExecuteCommand(Message(data.evName, data.evParam));
-    } catch (const std::exception& e) {
-        Log::Error(e.what());
-    }
+    // Notification listeners may be scripts: the notification goes out on the main thread.
+    // A job's last event wakes a waiting frame loop; progress need not hurry one.
+    reports_->Push(std::move(data), std::move(work));
 }
 
 void OpenUpdateDownloads() {

@@ -18,6 +18,27 @@ struct FileWriteResult {
 // it over `path` and syncs the folder. Discard (or destruction before a commit) removes the temp
 // file and leaves the target as it was. The target's folder must exist. Other names of the old
 // file (hard links) keep the old bytes. One writer per target; not shared between threads.
+// A file without a name, made in a folder ahead of the writer that will fill it (so its making
+// is off the writer's path). Closed, it is gone.
+class UnnamedFile {
+public:
+    // Invalid where the file system cannot make one.
+    static UnnamedFile In(const std::string& folder);
+    UnnamedFile() = default;
+    UnnamedFile(UnnamedFile&& other) noexcept;
+    UnnamedFile& operator=(UnnamedFile&& other) noexcept;
+    UnnamedFile(const UnnamedFile&) = delete;
+    UnnamedFile& operator=(const UnnamedFile&) = delete;
+    ~UnnamedFile();
+    bool valid() const { return fd_ >= 0; }
+    const std::string& folder() const { return folder_; }
+
+private:
+    friend class AtomicFileWriter;
+    int fd_ = -1;
+    std::string folder_;
+};
+
 class AtomicFileWriter {
 public:
     // Deferred skips both syncs: a batch of files is made durable at once by SyncFiles before
@@ -29,6 +50,14 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
+    // Before Open: the bytes go to a file without a name until the commit gives it the target's
+    // (one folder entry written instead of three; nothing is left behind by a kill). Where the
+    // file system cannot do that, the named temp file is used as before.
+    void UseUnnamedTemp() { unnamedWanted_ = true; }
+    // With UseUnnamedTemp, before Open: Open takes `file` instead of making one when it lies in
+    // the target's folder.
+    void Offer(UnnamedFile file) { offered_ = std::move(file); }
+
     // Creates the temp file; a stale one (from a kill) is replaced, a link in its place is not
     // followed.
     [[nodiscard]] FileWriteResult Open();
@@ -39,14 +68,21 @@ public:
     void Discard();
 
     const std::string& path() const { return path_; }
+    // The named temp file (unused while the temp file has no name).
     const std::string& tempPath() const { return temp_; }
     // Between a successful Open and the Commit or Discard (a failed Write discards).
     bool isOpen() const { return fd_ >= 0; }
 
 private:
     FileWriteResult Fail(const std::string& what, int err);
+    // Names the unnamed temp file: the target when there is none yet, else the temp name.
+    FileWriteResult Link();
+    FileWriteResult SyncFolder();
     std::string path_, temp_;
     int fd_ = -1;
+    bool unnamedWanted_ = false;
+    bool unnamed_ = false;  // fd_ is a file without a name
+    UnnamedFile offered_;
 };
 
 // The whole of `bytes` through an AtomicFileWriter with suffix ".tmp".

@@ -27,8 +27,10 @@ public:
         Work& operator=(const Work&) = delete;
         // Any thread; only the first call counts.
         void Done();
-        // Main thread, which is awake by definition: ends the count like Done but does not make
-        // the frame loop's next wait return at once (which would run a frame with nothing new).
+        // Ends the count like Done but does not make the frame loop's next wait return at once
+        // (which would run a frame with nothing new): for the main thread, which is awake by
+        // definition, or for work another count still covers (a wait seeing the count reach 0 this
+        // way would sleep to its deadline).
         void Release();
         bool active() const { return active_; }
 

@@ -1,4 +1,4 @@
-// The web loader's background threads: one runs every HTTP transfer on a libcurl multi handle,
+// The web loader's background threads: one runs the HTTP transfers (all but a WebSession's) on a libcurl multi handle,
 // one reads file:// and jar: sources, so a slow disk never holds up the network or the reverse.
 #pragma once
 
@@ -11,6 +11,7 @@
 namespace quendra {
 
 class WebRequest;
+class HttpDriver;
 
 class WebLoader {
 public:
@@ -38,7 +39,7 @@ private:
     std::deque<std::shared_ptr<WebRequest>> httpQueue_;
     std::deque<std::shared_ptr<WebRequest>> fileQueue_;
     bool stop_ = false;
-    void* multi_ = nullptr;  // CURLM*, kept out of the header
+    std::unique_ptr<HttpDriver> driver_;
     long hostLimit_ = 0;     // HTTP thread: the connection limit the multi handle has
     std::thread http_;
     std::thread file_;

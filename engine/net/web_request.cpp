@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "engine/net/web_loader.h"
+#include "engine/net/web_request_access.h"
 
 namespace quendra {
 namespace {
@@ -71,10 +72,14 @@ WebRequest::WebRequest(Token, std::string url, WebRequestOptions options, WebStr
 
 WebRequest::~WebRequest() = default;
 
+bool ServedOverHttp(const std::string& url, const WebRequestOptions& options) {
+    return options.webOnly || StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
+}
+
 std::shared_ptr<WebRequest> WebRequest::Stream(std::string url, WebRequestOptions options, WebStreamSink sink) {
     auto request = std::make_shared<WebRequest>(Token{}, std::move(url), std::move(options), std::move(sink));
     const std::string& u = request->url_;
-    if (request->options_.webOnly || StartsWithNoCase(u, "http://") || StartsWithNoCase(u, "https://")) {
+    if (ServedOverHttp(u, request->options_)) {
         WebLoader::Get().SubmitHttp(request);
     } else if (StartsWithNoCase(u, "file://") || StartsWithNoCase(u, "jar:file://")) {
         WebLoader::Get().SubmitFile(request);

@@ -1,6 +1,9 @@
 // The loader threads' view of a request (internal to engine/net).
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/net/web_request.h"
 
 namespace quendra {
@@ -15,7 +18,16 @@ struct WebRequestAccess {
     static void Finish(WebRequest& r, WebStatus status, long code, std::string error) {
         r.Finish(status, code, std::move(error));
     }
+    // The caller counts the request as work itself (a session's owner holds its own count).
+    static void ReleaseWork(WebRequest& r) { r.work_.Release(); }
+    // A request not yet handed to anyone (a session drives it itself).
+    static std::shared_ptr<WebRequest> Make(std::string url, WebRequestOptions options, WebStreamSink sink) {
+        return std::make_shared<WebRequest>(WebRequest::Token{}, std::move(url), std::move(options), std::move(sink));
+    }
 };
+
+// True when the address goes to the HTTP library (http, https, or anything with webOnly).
+bool ServedOverHttp(const std::string& url, const WebRequestOptions& options);
 
 // Reads one file:// or jar:file:// source to its end (file thread; web_file_source.cpp).
 void ServeFileRequest(WebRequest& request);

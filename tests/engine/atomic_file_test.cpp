@@ -83,25 +83,36 @@ TEST(AtomicFileTest, AStreamedWriteReplacesTheTargetOnlyAtTheCommit) {
         bool discard;  // explicitly, else the writer is only dropped
         std::string after;
         AtomicFileWriter::Durability durability = AtomicFileWriter::Durability::Synced;
+        bool unnamed = false;  // the temp file has no name until the commit
+        bool oldFile = true;   // the target exists before the write
     };
+    const auto deferred = AtomicFileWriter::Durability::Deferred;
     const Case cases[] = {
         {"committed", true, false, "part one, part two"},
-        {"committed, synced later", true, false, "part one, part two", AtomicFileWriter::Durability::Deferred},
+        {"committed, synced later", true, false, "part one, part two", deferred},
         {"discarded", false, true, "old"},
         {"dropped without a commit", false, false, "old"},
+        {"unnamed, committed over the old file", true, false, "part one, part two", deferred, true},
+        {"unnamed, committed where no file was", true, false, "part one, part two", deferred, true, false},
+        {"unnamed, committed and synced", true, false, "part one, part two", AtomicFileWriter::Durability::Synced, true},
+        {"unnamed, discarded", false, true, "old", deferred, true},
+        {"unnamed, dropped where no file was", false, false, "", deferred, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         const std::string target = dir / "data.bin";
-        test::WriteFile(target, "old");
+        if (c.oldFile) test::WriteFile(target, "old");
         {
             AtomicFileWriter writer(target, ".part");
+            if (c.unnamed) writer.UseUnnamedTemp();
             ASSERT_TRUE(writer.Open().ok());
             ASSERT_TRUE(writer.Write("part one, ").ok());
             ASSERT_TRUE(writer.Write("part two").ok());
-            EXPECT_EQ(test::ReadFile(target), "old");
-            EXPECT_TRUE(Exists(target + ".part"));
+            EXPECT_EQ(test::ReadFile(target), c.oldFile ? "old" : "");
+            EXPECT_EQ(Exists(target), c.oldFile);
+            // This machine's file system has files without names: the temp file never shows.
+            EXPECT_EQ(Exists(target + ".part"), !c.unnamed);
             if (c.commit) {
                 EXPECT_TRUE(writer.Commit(c.durability).ok());
             }
@@ -111,7 +122,45 @@ TEST(AtomicFileTest, AStreamedWriteReplacesTheTargetOnlyAtTheCommit) {
             }
         }
         EXPECT_EQ(test::ReadFile(target), c.after);
+        EXPECT_EQ(Exists(target), c.commit || c.oldFile);
         EXPECT_FALSE(Exists(target + ".part"));
+        // Nothing else is left in the folder.
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator{}), Exists(target) ? 1 : 0);
+    }
+}
+
+// A file made ahead in the target's folder is the one filled; one made elsewhere is not used, and
+// neither leaves anything behind.
+TEST(AtomicFileTest, AnOfferedUnnamedFileIsUsedOnlyInItsFolder) {
+    enum class Offer { SameFolder, OtherFolder, None };
+    struct Case {
+        const char* name;
+        Offer offer;
+    };
+    const Case cases[] = {{"offered in the target's folder", Offer::SameFolder},
+                          {"offered in another folder", Offer::OtherFolder},
+                          {"none offered", Offer::None}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        fs::create_directories(dir.path / "other");
+        const std::string target = dir / "data.bin";
+        {
+            AtomicFileWriter writer(target, ".part");
+            writer.UseUnnamedTemp();
+            if (c.offer != Offer::None) {
+                const fs::path folder = c.offer == Offer::SameFolder ? fs::path(target).parent_path() : dir.path / "other";
+                UnnamedFile offered = UnnamedFile::In(folder.string());
+                ASSERT_TRUE(offered.valid());
+                writer.Offer(std::move(offered));
+            }
+            ASSERT_TRUE(writer.Open().ok());
+            ASSERT_TRUE(writer.Write("bytes").ok());
+            ASSERT_TRUE(writer.Commit(AtomicFileWriter::Durability::Deferred).ok());
+        }
+        EXPECT_EQ(test::ReadFile(target), "bytes");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator{}), 2) << "data.bin and other/";
+        EXPECT_TRUE(fs::is_empty(dir.path / "other"));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/zip_writer.h"
 #include "engine/net/web_request.h"
+#include "engine/net/web_session.h"
 #include "support/engine_fixture.h"
 
 namespace quendra {
@@ -367,6 +368,73 @@ TEST_F(WebRequestHttpTest, AwaitedFromARoutine) {
     EXPECT_TRUE(FramesUntil([&] { return f->doneFrame >= 0; }));
     EXPECT_EQ(f->got, "a|0123");
     EXPECT_GT(f->doneFrame, 0);
+}
+
+// A session runs each transfer on the calling thread, hooks included, with the loader's outcomes.
+TEST_F(WebRequestHttpTest, SessionRunsTransfersOnTheCallingThread) {
+    test::WriteFile(dir / "local.txt", "local bytes");
+    struct Case {
+        const char* name;
+        std::string url;
+        WebRequestOptions options;
+        WebStatus status;
+        std::string body;
+        bool hooksHere;  // http(s): the hooks run on the caller's thread
+    };
+    WebRequestOptions idle;
+    idle.idleTimeoutSeconds = 0.3;
+    WebRequestOptions limited;
+    limited.maxReplyBytes = 3;
+    const Case cases[] = {
+        {"tree file", server->base() + "update/files.txt", {}, WebStatus::Success, "a|0123", true},
+        {"again, on the same session", server->base() + "update/files.txt", {}, WebStatus::Success, "a|0123", true},
+        {"status 404", server->base() + "missing", {}, WebStatus::ProtocolError, "gone", true},
+        {"late answer", server->base() + "thinking", {}, WebStatus::Success, "thought", true},
+        {"silent server, idle limit", server->base() + "silent", idle, WebStatus::Timeout, "", true},
+        {"reply over its limit", server->base() + "update/files.txt", limited, WebStatus::MessageLengthLimitExceeded, "",
+         true},
+        {"refused connection", "http://127.0.0.1:1/", {}, WebStatus::ConnectFailure, "", true},
+        {"local file, through the loader", "file://" + dir / "local.txt", {}, WebStatus::Success, "local bytes", false},
+    };
+    WebSession session;
+    const auto here = std::this_thread::get_id();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string body;
+        bool elsewhere = false;
+        int done = 0;
+        WebStreamSink sink;
+        sink.onData = [&](std::string_view bytes) {
+            elsewhere |= std::this_thread::get_id() != here;
+            body.append(bytes);
+            return true;
+        };
+        sink.onDone = [&](WebStatus, long, const std::string&) {
+            elsewhere |= std::this_thread::get_id() != here;
+            ++done;
+        };
+        auto r = session.Run(c.url, c.options, std::move(sink));
+        ASSERT_TRUE(r->isDone()) << "Run returns once the request is done";
+        EXPECT_EQ(r->status(), c.status) << r->error();
+        EXPECT_EQ(done, 1);
+        if (c.status != WebStatus::ProtocolError) {
+            EXPECT_EQ(body, c.body);
+        }
+        EXPECT_EQ(elsewhere, !c.hooksHere);
+    }
+}
+
+TEST_F(WebRequestHttpTest, ClosingASessionEndsItsRunAndEveryLaterOne) {
+    WebSession session;
+    std::shared_ptr<WebRequest> hung;
+    std::thread runner([&] { hung = session.Run(server->base() + "silent", {}, {}); });
+    ASSERT_TRUE(server->WaitForRequests(1));
+    session.Close();
+    runner.join();
+    EXPECT_EQ(hung->status(), WebStatus::RequestCanceled);
+    auto later = session.Run(server->base() + "update/files.txt", {}, {});
+    EXPECT_EQ(later->status(), WebStatus::RequestCanceled);
+    EXPECT_EQ(test::WaitForIdleWorkers(), true) << "no request of a closed session stays in flight";
 }
 
 }  // namespace

@@ -22,15 +22,16 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-// Events arrive on the main thread, during frames.
+// The listener hears each event from the transfer's callback, on the download thread; the
+// notifications follow on the main thread, during frames.
 struct Recorder {
     std::mutex mutex;
     std::vector<std::pair<std::string, std::any>> events;
-    bool offMainThread = false;
+    bool onMainThread = false;
     ThreadManager::Listener Listener() {
         return [this, main = std::this_thread::get_id()](const NotiData& d) {
             std::lock_guard lock(mutex);
-            if (std::this_thread::get_id() != main) offMainThread = true;
+            if (std::this_thread::get_id() == main) onMainThread = true;
             events.emplace_back(d.evName, d.evParam);
         };
     }
@@ -48,7 +49,7 @@ struct Recorder {
     bool WaitFor(const std::string& name, size_t n) {
         const bool seen = test::RunFramesUntil([&] { return Count(name) >= n; }, 1.0 / 60, 20s);
         std::lock_guard lock(mutex);
-        EXPECT_FALSE(offMainThread) << "an event was delivered off the main thread";
+        EXPECT_FALSE(onMainThread) << "the listener ran on the main thread, a polling hop after the transfer";
         return seen;
     }
 };
@@ -56,8 +57,11 @@ struct Recorder {
 struct NoticeView : IView {
     std::mutex mutex;
     std::vector<std::string> names;
+    bool offMainThread = false;
+    const std::thread::id main = std::this_thread::get_id();
     void OnNotification(const Message& m) override {
         std::lock_guard lock(mutex);
+        if (std::this_thread::get_id() != main) offMainThread = true;
         names.push_back(m.Name());
     }
 };
@@ -73,6 +77,7 @@ protected:
             {"trees", {{"update", dir / "tree"}}},
             {"routes",
              {{"/nolen", {{"body", "chunked"}, {"no_content_length", true}}},
+              {"/slow_a", {{"body", std::string(40000, 'a')}, {"delay_ms", 300}}},
               {"/missing", {{"status", 404}, {"body", "x"}}},
               {"/stall", {{"body", std::string(3000, 's')}, {"stall_after", 100}}},
               {"/silent", {{"no_answer", true}}},
@@ -98,7 +103,8 @@ protected:
 
 TEST_F(DownloadThreadTest, BackToBackJobsReportToTheSecondListener) {
     Recorder first, second;
-    manager->AddEvent(Download("update/a.txt", "a.txt"), first.Listener());
+    // The first answer is late enough for the second job to replace the listener before any event.
+    manager->AddEvent(Download("slow_a", "a.txt"), first.Listener());
     manager->AddEvent(Download("update/b.txt", "b.txt"), second.Listener());
     ASSERT_TRUE(second.WaitFor(NotiConst::UPDATE_DOWNLOAD, 2));
     EXPECT_TRUE(first.events.empty());
@@ -116,14 +122,32 @@ TEST_F(DownloadThreadTest, BackToBackJobsReportToTheSecondListener) {
     for (const auto& text : second.Paths(NotiConst::UPDATE_PROGRESS)) EXPECT_TRUE(std::regex_match(text, speed)) << text;
 }
 
+// A job queued while a transfer waits on a silent server starts at once, as the thread's own
+// transfers move side by side.
+TEST_F(DownloadThreadTest, AJobQueuedDuringATransferDoesNotWaitForIt) {
+    manager->stallTimeoutSeconds = 30.0;
+    Recorder r;
+    manager->AddEvent(Download("silent", "q.txt"), r.Listener());
+    ASSERT_TRUE(server->WaitForRequests(1));
+    manager->AddEvent(Download("update/b.txt", "b.txt"), r.Listener());
+    ASSERT_TRUE(r.WaitFor(NotiConst::UPDATE_DOWNLOAD, 1));
+    EXPECT_EQ(r.Paths(NotiConst::UPDATE_DOWNLOAD), std::vector<std::string>{dir / "b.txt"});
+    EXPECT_EQ(r.Count(ThreadManager::kUpdateDownloadFailed), 0u) << "the silent transfer is still waiting";
+}
+
 TEST_F(DownloadThreadTest, EventsAlsoGoOutAsNotifications) {
     Controller::Instance().RegisterViewCommand(&view, {NotiConst::UPDATE_DOWNLOAD, NotiConst::UPDATE_PROGRESS});
     Recorder r;
     manager->AddEvent(Download("update/b.txt", "b.txt"), r.Listener());
     ASSERT_TRUE(r.WaitFor(NotiConst::UPDATE_DOWNLOAD, 1));
-    // Each notification follows its listener call, in the order the events happened.
+    ASSERT_TRUE(test::RunFramesUntil([&] {
+        std::lock_guard lock(view.mutex);
+        return view.names.size() >= 2;
+    }));
+    // Each notification follows its listener call, in the order the events happened, on the main thread.
     std::lock_guard lock(view.mutex);
     EXPECT_EQ(view.names, (std::vector<std::string>{NotiConst::UPDATE_PROGRESS, NotiConst::UPDATE_DOWNLOAD}));
+    EXPECT_FALSE(view.offMainThread);
 }
 
 TEST_F(DownloadThreadTest, ExtractAndUnknownJobs) {
@@ -190,20 +214,24 @@ TEST_F(DownloadThreadTest, DestroyStopsTheThreadAndDropsItsJobs) {
     EXPECT_FALSE(fs::exists(dir / "queued.txt.part"));
 }
 
-TEST_F(DownloadThreadTest, AnEventNotYetDeliveredWhenTheManagerGoesIsDropped) {
+TEST_F(DownloadThreadTest, ANotificationNotYetSentWhenTheManagerGoesIsDropped) {
+    Controller::Instance().RegisterViewCommand(&view, {NotiConst::UPDATE_DOWNLOAD, NotiConst::UPDATE_PROGRESS});
     Recorder r;
     manager->AddEvent(Download("update/b.txt", "b.txt"), r.Listener());
-    // No frames: the event waits for the main thread once the file is in.
+    // No frames: the listener hears the completion once the file is in; the notification waits
+    // for the main thread.
     const auto limit = std::chrono::steady_clock::now() + 10s;
-    while (!fs::exists(dir / "b.txt") && std::chrono::steady_clock::now() < limit)
+    while (r.Count(NotiConst::UPDATE_DOWNLOAD) == 0 && std::chrono::steady_clock::now() < limit)
         (void)HandOff::WaitForResults(std::chrono::steady_clock::now() + 50ms);
-    ASSERT_TRUE(fs::exists(dir / "b.txt"));
+    ASSERT_EQ(r.Paths(NotiConst::UPDATE_DOWNLOAD), std::vector<std::string>{dir / "b.txt"});
+    EXPECT_EQ(test::ReadFile(dir / "b.txt"), "bbbb") << "the completion is heard only once the file is in place";
     World::Get().Destroy(manager->gameObject());
     Frames(1);
-    // Its count ended with the manager, and nothing reached the listener.
+    // Its count ended with the manager, and no notification went out.
     ASSERT_TRUE(test::WaitForIdleWorkers());
     Frames(1);
-    EXPECT_TRUE(r.events.empty());
+    std::lock_guard lock(view.mutex);
+    EXPECT_TRUE(view.names.empty());
 }
 
 TEST(DownloadThreadSetup, ProvidesTheStartUpSlot) {
