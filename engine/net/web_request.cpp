@@ -78,6 +78,11 @@ bool ServedOverHttp(const std::string& url, const WebRequestOptions& options) {
 
 std::shared_ptr<WebRequest> WebRequest::Stream(std::string url, WebRequestOptions options, WebStreamSink sink) {
     auto request = std::make_shared<WebRequest>(Token{}, std::move(url), std::move(options), std::move(sink));
+    Submit(request);
+    return request;
+}
+
+void WebRequest::Submit(const std::shared_ptr<WebRequest>& request) {
     const std::string& u = request->url_;
     if (ServedOverHttp(u, request->options_)) {
         WebLoader::Get().SubmitHttp(request);
@@ -86,7 +91,6 @@ std::shared_ptr<WebRequest> WebRequest::Stream(std::string url, WebRequestOption
     } else {
         request->Finish(WebStatus::UnsupportedScheme, 0, "unsupported address scheme: " + u.substr(0, u.find(':')));
     }
-    return request;
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions options) {

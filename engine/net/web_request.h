@@ -132,6 +132,8 @@ public:
 private:
     friend struct WebRequestAccess;
     struct Token {};
+    // Hands a made request to the thread that serves its address (or ends it: unknown scheme).
+    static void Submit(const std::shared_ptr<WebRequest>& request);
 
 public:
     WebRequest(Token, std::string url, WebRequestOptions options, WebStreamSink sink);

@@ -20,6 +20,8 @@ struct WebRequestAccess {
     }
     // The caller counts the request as work itself (a session's owner holds its own count).
     static void ReleaseWork(WebRequest& r) { r.work_.Release(); }
+    // Hands a request made with Make to the loader's threads, as WebRequest::Stream does.
+    static void Submit(const std::shared_ptr<WebRequest>& r) { WebRequest::Submit(r); }
     // A request not yet handed to anyone (a session drives it itself).
     static std::shared_ptr<WebRequest> Make(std::string url, WebRequestOptions options, WebStreamSink sink) {
         return std::make_shared<WebRequest>(WebRequest::Token{}, std::move(url), std::move(options), std::move(sink));

@@ -38,19 +38,17 @@ std::shared_ptr<WebRequest> WebSession::Run(std::string url, WebRequestOptions o
 
 std::shared_ptr<WebRequest> WebSession::Start(std::string url, WebRequestOptions options, WebStreamSink sink) {
     const bool http = ServedOverHttp(url, options);
-    std::shared_ptr<WebRequest> request;
-    if (http) {
-        request = WebRequestAccess::Make(std::move(url), std::move(options), std::move(sink));
-    } else {
+    if (!http) {
         // Done on the loader's thread: the owner hears of it through its Pump.
         sink.onDone = [done = std::move(sink.onDone), this](WebStatus status, long code, const std::string& error) {
             if (done) done(status, code, error);
             Wake();
         };
-        request = WebRequest::Stream(std::move(url), std::move(options), std::move(sink));
     }
+    auto request = WebRequestAccess::Make(std::move(url), std::move(options), std::move(sink));
     // The caller holds its own count of the work: the request's end must not wake a waiting
-    // frame loop before the caller has done with the result.
+    // frame loop before the caller has done with the result. Released before any other thread
+    // can end the request, since the count is the owner's to touch.
     WebRequestAccess::ReleaseWork(*request);
     bool closed;
     {
@@ -59,13 +57,16 @@ std::shared_ptr<WebRequest> WebSession::Start(std::string url, WebRequestOptions
         if (!closed) current_.push_back(request);
     }
     if (closed) {
-        if (http) WebRequestAccess::Finish(*request, WebStatus::RequestCanceled, 0, "the session closed");
-        request->Abort();
+        WebRequestAccess::Finish(*request, WebStatus::RequestCanceled, 0, "the session closed");
         return request;
     }
     // Outside the lock: a request the library refuses ends here, its hooks with it. One that
-    // Close() aborted meanwhile ends at the next Pump.
-    if (http) driver_->Add(request);
+    // Close() aborted meanwhile ends at the next Pump (or, for a file, on the loader's thread).
+    if (http) {
+        driver_->Add(request);
+    } else {
+        WebRequestAccess::Submit(request);
+    }
     return request;
 }
 
