@@ -34,10 +34,10 @@ TEST(Hash128Test, ParsesTheLeadingHexDigits) {
 
 TEST(BundleDownloadCacheTest, EntriesAreKeyedByAddressAndVersion) {
     const std::string folder = "/cache";
-    const auto a1 = BundleDownloadCache::EntryPath("http://h/a", Hash128::Parse("1"), folder);
-    EXPECT_NE(a1, BundleDownloadCache::EntryPath("http://h/b", Hash128::Parse("1"), folder));
-    EXPECT_NE(a1, BundleDownloadCache::EntryPath("http://h/a", Hash128::Parse("2"), folder));
-    EXPECT_EQ(a1, BundleDownloadCache::EntryPath("http://h/a", Hash128::Parse("1"), folder));
+    const auto a1 = BundleDownloadCache::EntryPath("http://127.0.0.1:9/a", Hash128::Parse("1"), folder);
+    EXPECT_NE(a1, BundleDownloadCache::EntryPath("http://127.0.0.1:9/b", Hash128::Parse("1"), folder));
+    EXPECT_NE(a1, BundleDownloadCache::EntryPath("http://127.0.0.1:9/a", Hash128::Parse("2"), folder));
+    EXPECT_EQ(a1, BundleDownloadCache::EntryPath("http://127.0.0.1:9/a", Hash128::Parse("1"), folder));
     EXPECT_EQ(a1.rfind(folder + "/", 0), 0u);
 }
 
