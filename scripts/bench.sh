@@ -18,7 +18,7 @@ for b in build/release/bin/*_bench; do
   name=$(basename "$b")
   echo "== $name"
   # Only Google Benchmark programs take its options; the others read their first argument as a count.
-  if grep -qE "BENCHMARK_MAIN|benchmark::Initialize" "bench/$name.cpp" 2>/dev/null; then
+  if grep -qE "BENCHMARK_MAIN|benchmark::Initialize|peer_ratio\.h" "bench/$name.cpp" 2>/dev/null; then
     "$b" --benchmark_min_time=0.2 --benchmark_out="$res/$name.json" --benchmark_out_format=json | tee "$res/$name.txt"
   else
     "$b" | tee "$res/$name.txt"
@@ -93,6 +93,8 @@ else:
     row("ZIP extraction (ZipCrypto, 3 at a time) vs unzip -P x3", "missing", "missing", None, 1.5)
 timed("resource_getter_bench", "BM_GetUIPrefab_Cached", "BM_RawBundleLoadAsset_Cached",
       "GetUIPrefab cached vs raw engine lookup", 1 / 1.5)
+timed("frame_bench", "BM_Frame_10kObjects_1kUpdates", "BM_PlainLoop_1kUpdates",
+      "frame: 10,000 objects, 1,000 with Update, vs plain loop")
 timed("actions_bench", "BM_WorldFrameOfOneFixedStep", "BM_PlainLoopOneStep", "frame of one fixed step vs plain loop")
 t = text("hand_off_bench")
 for m in re.finditer(r"^\s+(download thread|socket thread|unzip pool)\s+\d+ thread\(s\)\s+(\d+)", t, re.M):

@@ -125,11 +125,15 @@ start_devserver nginx ", \"android_url\": \"http://127.0.0.1:$nginx_port/update/
 run nginx "http://127.0.0.1:$nginx_port/update/"
 # The same data folder again: nothing to update, and the login the demo waits for never comes.
 python3 - "$bin/quendra" "$out" <<'PY'
-import resource, subprocess, sys, time
+import json, resource, subprocess, sys, time
 player, out = sys.argv[1], sys.argv[2]
+# The host that never answers the login: the profile without its scripted replies.
+host = json.load(open(f"{out}/host-nginx.json"))
+host.pop("replies", None)
+json.dump(host, open(f"{out}/host-waiting.json", "w"))
 before, start = resource.getrusage(resource.RUSAGE_CHILDREN), time.monotonic()
 run = subprocess.run([player, "run", "--app", f"{out}/game.apk", "--data", f"{out}/data-nginx",
-                      "--host", f"{out}/host-nginx.json", "--fast", "--timeout", "60", "--quit-on-failure",
+                      "--host", f"{out}/host-waiting.json", "--fast", "--timeout", "60", "--quit-on-failure",
                       "--log", f"{out}/player-waiting.log"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
 wall, after = time.monotonic() - start, resource.getrusage(resource.RUSAGE_CHILDREN)
 if run.returncode != 0 or "no SDK login within 10 s" not in run.stdout:
