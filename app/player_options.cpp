@@ -25,8 +25,8 @@ options:
   --frames N            stop after N frames
   --timeout S           stop after S seconds of real time
   --fast                frames back to back with a virtual frame time; while only the network or a
-                        worker is awaited, frames wait for it in real time instead of spinning (an
-                        open game connection is awaited until it closes)
+                        worker is awaited, frames wait for it in real time instead of spinning; an
+                        open game connection alone makes them pause 1 ms apart
   --dt S                every frame lasts S seconds of game time
   --auto-retry N        retry a failed update N times without asking
   --quit-on-failure     quit when an update fails with no retry left

@@ -243,7 +243,7 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
         awaitingPeer.reset();
     }
     // From the connect until the close: the peer may speak at any time, so a --fast frame loop
-    // waits for it (or for the next frame's time) instead of spinning while scripts wait on it.
+    // pauses for it instead of spinning while scripts wait on it (a watch: nothing was asked).
     std::optional<HandOff::Work> open;  // under awaitLock
     void EndOpen() {
         std::lock_guard lock(awaitLock);
@@ -292,7 +292,7 @@ struct SocketTcpClient::Core : std::enable_shared_from_this<Core> {
         connected = true;
         {
             std::lock_guard lock(awaitLock);
-            if (!closeRequested) open.emplace();
+            if (!closeRequested) open.emplace(HandOff::kWatch);
         }
         StartReceive();
         connectState = 1;

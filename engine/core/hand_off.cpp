@@ -1,6 +1,7 @@
 // The main-thread hand-off: posted functions, result notifications and the count of work in flight.
 #include "engine/core/hand_off.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -15,6 +16,7 @@ struct State {
     std::condition_variable cv;
     std::vector<std::function<void()>> posted;
     int outstanding = 0;
+    int watches = 0;  // of the outstanding
     bool signalled = false;
 };
 
@@ -26,15 +28,17 @@ State& S() {
 
 }  // namespace
 
-HandOff::Work::Work() {
+HandOff::Work::Work(Kind kind) : watch_(kind == kWatch) {
     std::lock_guard lock(S().mutex);
     ++S().outstanding;
+    if (watch_) ++S().watches;
 }
 
 HandOff::Work& HandOff::Work::operator=(Work&& other) noexcept {
     if (this != &other) {
         Done();
         active_ = other.active_;
+        watch_ = other.watch_;
         other.active_ = false;
     }
     return *this;
@@ -47,6 +51,7 @@ void HandOff::Work::Done() {
     {
         std::lock_guard lock(s.mutex);
         --s.outstanding;
+        if (watch_) --s.watches;
         s.signalled = true;
     }
     s.cv.notify_all();
@@ -57,6 +62,7 @@ void HandOff::Work::Release() {
     active_ = false;
     std::lock_guard lock(S().mutex);
     --S().outstanding;
+    if (watch_) --S().watches;
 }
 
 namespace {
@@ -154,7 +160,11 @@ void HandOff::Drain() {
 bool HandOff::WaitForResults(Clock::time_point deadline) {
     State& s = S();
     std::unique_lock lock(s.mutex);
-    if (!s.signalled && s.outstanding > 0) s.cv.wait_until(lock, deadline, [&] { return s.signalled || s.outstanding == 0; });
+    if (!s.signalled && s.outstanding > 0) {
+        // Only watches: nothing was asked, so the wait is a pause, not a sleep to the deadline.
+        if (s.outstanding == s.watches) deadline = std::min(deadline, Clock::now() + kWatchPause);
+        s.cv.wait_until(lock, deadline, [&] { return s.signalled || s.outstanding == 0; });
+    }
     const bool woke = s.signalled;
     s.signalled = false;
     return woke;

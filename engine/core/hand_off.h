@@ -17,11 +17,17 @@ public:
 
     // Background work in flight. Counted from construction until Done() or destruction, which
     // also wakes the main thread. Movable; a moved-from Work counts nothing.
+    //
+    // A watch is work that may answer at any time but is not asked anything (an open connection
+    // whose peer may speak): while only watches are in flight, a frame loop's wait lasts at most
+    // kWatchPause, so game time still runs ahead of real time without a spinning core.
+    enum Kind { kAwaited, kWatch };
+    static constexpr std::chrono::milliseconds kWatchPause{1};
     class Work {
     public:
-        Work();
+        explicit Work(Kind kind = kAwaited);
         ~Work() { Done(); }
-        Work(Work&& other) noexcept : active_(other.active_) { other.active_ = false; }
+        Work(Work&& other) noexcept : active_(other.active_), watch_(other.watch_) { other.active_ = false; }
         Work& operator=(Work&& other) noexcept;
         Work(const Work&) = delete;
         Work& operator=(const Work&) = delete;
@@ -36,6 +42,7 @@ public:
 
     private:
         bool active_ = true;
+        bool watch_ = false;
     };
 
     // One producer's place in the queue, for results its drain consumes: however often it is

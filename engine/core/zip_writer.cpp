@@ -52,6 +52,15 @@ bool ZipWriter::Add(std::string_view entry, std::string bytes, const std::string
         return false;
     }
     zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6);
+    // One fixed time for every plain entry: the same content always packs to the same bytes, so
+    // an update never ships an unchanged bundle or Lua archive because it was packed at another
+    // second (libzip stamps a buffer with the time it is added). An encrypted entry keeps its
+    // stamp: libzip derives its check byte from the source's own time, and its random header
+    // makes it differ at every packing anyway.
+    if (password.empty() && zip_file_set_mtime(archive_, static_cast<zip_uint64_t>(index), kEntryTime, 0) != 0) {
+        Log::Error("cannot set the time of " + std::string(entry) + " in " + path_ + ": " + zip_strerror(archive_));
+        return false;
+    }
     return Encrypt(index, password);
 }
 
@@ -67,7 +76,8 @@ bool ZipWriter::AddFile(std::string_view entry, const std::string& file, const s
 }
 
 bool ZipWriter::AddDirectory(std::string_view entry) {
-    return zip_dir_add(archive_, std::string(entry).c_str(), ZIP_FL_ENC_UTF_8) >= 0;
+    const zip_int64_t index = zip_dir_add(archive_, std::string(entry).c_str(), ZIP_FL_ENC_UTF_8);
+    return index >= 0 && zip_file_set_mtime(archive_, static_cast<zip_uint64_t>(index), kEntryTime, 0) == 0;
 }
 
 bool ZipWriter::Close() {

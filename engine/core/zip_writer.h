@@ -2,6 +2,7 @@
 // not committed with Close() is discarded, so a failed write never leaves a half file behind.
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ namespace quendra {
 
 class ZipWriter {
 public:
+    // The time every unencrypted entry carries (2000-01-01 00:00 UTC), whenever it is packed.
+    static constexpr std::time_t kEntryTime = 946684800;
+
     // Creates (truncates) `path`; null with a log line on failure.
     static std::unique_ptr<ZipWriter> Create(const std::string& path);
     ~ZipWriter();

@@ -85,6 +85,36 @@ TEST_F(HandOffTest, TheWaitBlocksOnlyWhileWorkIsInFlight) {
     EXPECT_FALSE(HandOff::WaitForResults(Clock::now() + 5ms));
 }
 
+// A watch alone (an open connection nobody asked anything) pauses the wait instead of sleeping to
+// its deadline; next to awaited work it changes nothing, and its end still wakes the wait.
+TEST_F(HandOffTest, WatchesAlonePauseTheWaitAndAwaitedWorkStillBlocksIt) {
+    (void)HandOff::WaitForResults(Clock::now());
+    {
+        // A pause, not the 20 s to the deadline (the bound is generous: it tells a pause from a
+        // sleep, not how fast the machine is).
+        auto paused = [] {
+            const auto start = Clock::now();
+            const bool woke = HandOff::WaitForResults(start + 20s);
+            return !woke && Clock::now() - start < 10s;
+        };
+        HandOff::Work watch(HandOff::kWatch);
+        EXPECT_TRUE(paused());
+        HandOff::Work moved = std::move(watch);
+        EXPECT_TRUE(paused()) << "a moved watch is still a watch";
+
+        HandOff::Work job;
+        std::thread worker([w = std::move(job)]() mutable {
+            std::this_thread::sleep_for(20ms);
+            w.Done();
+        });
+        EXPECT_TRUE(HandOff::WaitForResults(Clock::now() + 1h)) << "awaited work blocks until its result";
+        worker.join();
+        EXPECT_FALSE(HandOff::WaitForResults(Clock::now() + 1h));
+    }
+    EXPECT_TRUE(HandOff::WaitForResults(Clock::now())) << "a watch's end wakes like any work's";
+    EXPECT_FALSE(HandOff::WaitForResults(Clock::now() + 1h)) << "nothing in flight";
+}
+
 TEST_F(HandOffTest, PostedFunctionsRunAtTheStartOfTheNextFrameInOrder) {
     std::vector<std::string> seen;
     std::thread poster([&] {

@@ -3,6 +3,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/zip_reader.h"
+#include "engine/core/zip_writer.h"
+
+#include <zip.h>
 #include "support/engine_fixture.h"
 #include "tests/update/zip_test_archives.h"
 
@@ -64,6 +67,39 @@ TEST_F(ZipReaderTest, UnsupportedEncryptionIsNotOpened) {
     auto zip = ZipReader::Open(path());
     ASSERT_TRUE(zip);
     EXPECT_FALSE(zip->Read("a.txt", "pw"));
+}
+
+}  // namespace
+}  // namespace quendra
+
+namespace quendra {
+namespace {
+
+// Every unencrypted entry carries the one fixed time, so the same content packs to the same bytes
+// whenever it is packed (an update must not ship a bundle only because it was packed at another
+// second); an encrypted one stays readable.
+TEST(ZipWriterTest, EntriesCarryTheFixedTime) {
+    test::TempDir dir;
+    const std::string path = dir / "a.zip";
+    auto zip = ZipWriter::Create(path);
+    ASSERT_TRUE(zip);
+    ASSERT_TRUE(zip->Add("x.txt", "text"));
+    ASSERT_TRUE(zip->Add("secret.txt", "text", "pw"));
+    ASSERT_TRUE(zip->AddDirectory("folder"));
+    ASSERT_TRUE(zip->Close());
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    ASSERT_EQ(zip_get_num_entries(archive, 0), 3);
+    for (zip_uint64_t i : {0, 2}) {
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat_index(archive, i, 0, &st), 0);
+        EXPECT_EQ(st.mtime, ZipWriter::kEntryTime) << st.name;
+    }
+    zip_close(archive);
+    auto reader = ZipReader::Open(path);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->Read("secret.txt", "pw").value_or(""), "text");
 }
 
 }  // namespace
