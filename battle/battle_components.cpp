@@ -2,7 +2,6 @@
 #include "battle/battle_components.h"
 
 #include "battle/battle_camera.h"
-#include "battle/battle_num_manager.h"
 #include "battle/fight_result_tool.h"
 #include "battle/scene_tools.h"
 #include "engine/core/component_registry.h"
@@ -12,17 +11,7 @@
 namespace quendra {
 
 void RegisterBattleComponents() {
-    using N = BattleNumManager;
-    ComponentRegistry::Register<N>()
-        .field("FlySp", &N::FlySp)
-        .field("StopTime", &N::StopTime)
-        .field("ClearTime", &N::ClearTime)
-        .field("DelayTime", &N::DelayTime)
-        .field("deviationBase", &N::deviationBase)
-        .field("cycleDis", &N::cycleDis)
-        .field("X_fix", &N::X_fix)
-        .field("Y_fix", &N::Y_fix)
-        .field("Z_fix", &N::Z_fix);
+    ComponentRegistry::RegisterDescribed<BattleNumManager>();
     ComponentRegistry::Register<BattleNumCtrl>();
     ComponentRegistry::Register<BattleCameraTools>()
         .field("k", &BattleCameraTools::k)

@@ -4,7 +4,7 @@
 #include "battle/exports.h"
 
 #include "battle/battle_camera.h"
-#include "battle/battle_num_manager.h"
+#include "battle/battle_components.h"
 #include "battle/scene_tools.h"
 #include "engine/core/transform.h"
 #include "engine/lua/binding.h"
@@ -13,20 +13,11 @@ namespace quendra {
 
 void open_battle(LuaState& L) {
     using N = BattleNumManager;
-    ObjectClass<N, Component>(L, "Quendra", "BattleNumManager")
+    DescribedClass<N>(L, "Quendra")
         .method("Awake", &N::Awake)
         .method("ShowHurt", &N::ShowHurt)
         .method("ShowHurtUse", &N::ShowHurtUse)
         .method("ShowAdd", &N::ShowAdd)
-        .field("FlySp", &N::FlySp)
-        .field("StopTime", &N::StopTime)
-        .field("ClearTime", &N::ClearTime)
-        .field("DelayTime", &N::DelayTime)
-        .field("deviationBase", &N::deviationBase)
-        .field("cycleDis", &N::cycleDis)
-        .field("X_fix", &N::X_fix)
-        .field("Y_fix", &N::Y_fix)
-        .field("Z_fix", &N::Z_fix)
         .staticProperty("mInstance", [] { return N::mInstance; });
 
     ObjectClass<BattleCameraTools, Component>(L, "Quendra", "BattleCameraTools")
