@@ -13,16 +13,10 @@
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_widget.h"
+#include "ui/in_parents.h"
 
 namespace quendra {
 namespace {
-
-template <class T>
-T* InParents(Transform* t) {
-    for (; t; t = t->parent())
-        if (auto* c = t->gameObject()->GetComponent<T>()) return c;
-    return nullptr;
-}
 
 void SetX(Transform* t, float x) {
     Vector3 p = t->localPosition();

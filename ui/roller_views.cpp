@@ -12,19 +12,9 @@
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_scroll_view.h"
+#include "ui/in_parents.h"
 
 namespace quendra {
-namespace {
-
-// The component on the object itself or the nearest parent.
-template <class T>
-T* InParents(Transform* t) {
-    for (; t; t = t->parent())
-        if (auto* c = t->gameObject()->GetComponent<T>()) return c;
-    return nullptr;
-}
-
-}  // namespace
 
 // --- The wheels' common frame step -------------------------------------------------------------
 
