@@ -25,7 +25,7 @@ std::string UID() { return std::to_string(CommonUseConfig::UID); }
 const char* TrueFalse(bool v) { return v ? "True" : "False"; }
 
 // The scripts' answer to the back key: the first result as an integer (a number or numeric text).
-std::optional<int> FirstInteger(const std::optional<std::vector<LuaValue>>& results) {
+std::optional<int> FirstInteger(const std::optional<Util::CallResults>& results) {
     if (!results || results->empty()) return std::nullopt;
     const LuaValue& v = results->front();
     if (v.IsNumber()) {

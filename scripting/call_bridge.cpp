@@ -73,6 +73,7 @@ struct BridgeState {
     LuaManager* managerCast = nullptr;  // what `manager` is as a LuaManager, while it lives
     std::shared_ptr<StateHandle> handle;
     int makers = LUA_NOREF;  // the handle's state's makers, referenced for the bridge
+    const void* globals = nullptr;  // the globals every resolver made so far reads
     KeyTable keys;
     void Reset();
 };
@@ -103,12 +104,23 @@ void DropKeys(BridgeState& s) {
     s.keys.last = nullptr;
 }
 
+// The scripts gave the main thread other globals (setfenv): resolvers made for the old ones go.
+[[gnu::noinline]] void RenewGlobals(BridgeState& s, lua_State* L, const void* globals) {
+    for (auto& slot : s.keys.slots)
+        for (int& r : slot.keys.resolver) {
+            luaL_unref(L, LUA_REGISTRYINDEX, r);
+            r = LUA_NOREF;
+        }
+    s.globals = globals;
+}
+
 // Before the bridge lets go of its state: the keys, and the makers it referenced.
 void DropState(BridgeState& s) {
     DropKeys(s);
     if (s.handle && s.handle->alive && s.handle->L && s.handle->OnMainThread())
         luaL_unref(s.handle->L, LUA_REGISTRYINDEX, s.makers);
     s.makers = LUA_NOREF;
+    s.globals = nullptr;
 }
 
 void BridgeState::Reset() {
@@ -233,8 +245,8 @@ void PrepareState(lua_State* L) {
             params += ", a" + std::to_string(i);
             list += (i > 1 ? ", a" : "a") + std::to_string(i);
         }
-        source += "makers[" + std::to_string(n) + "] = function(m, f) return function(G" + params +
-                  ") local t = rawget(G, m) if type(t) == 'table' then local fn = rawget(t, f) "
+        source += "makers[" + std::to_string(n) + "] = function(m, f, G) return function(" +
+                  params.substr(params.empty() ? 0 : 2) + ") local t = rawget(G, m) if type(t) == 'table' then local fn = rawget(t, f) "
                   "if type(fn) == 'function' then return fn(" + list + ") end end return miss end end\n";
     }
     source += "return makers\n";
@@ -252,21 +264,24 @@ void PrepareState(lua_State* L) {
     lua_settop(L, top);  // without the makers, calls resolve from C
 }
 
-void IntoVector(lua_State* L, int first, int count, void* out) {
-    auto& values = *static_cast<std::vector<LuaValue>*>(out);
+namespace {
+// Numbers, the usual answer, without FromStack's general path (which reads them the same way).
+inline LuaValue Read(lua_State* L, int idx) {
+    if (lua_type(L, idx) == LUA_TNUMBER) return LuaValue(static_cast<double>(lua_tonumber(L, idx)));
+    return LuaValue::FromStack(L, idx);
+}
+}  // namespace
+
+void IntoResults(lua_State* L, int first, int count, void* out) {
+    auto& values = *static_cast<CallResults*>(out);
     values.reserve(count);
-    for (int i = 0; i < count; ++i) values.push_back(LuaValue::FromStack(L, first + i));
+    for (int i = 0; i < count; ++i) values.push_back(Read(L, first + i));
 }
 
 void IntoBuffer(lua_State* L, int first, int count, void* out) {
     auto& buf = *static_cast<std::span<LuaValue>*>(out);
     const int n = std::min<int>(count, static_cast<int>(buf.size()));
-    for (int i = 0; i < n; ++i) {
-        if (lua_type(L, first + i) == LUA_TNUMBER)
-            buf[i] = LuaValue(static_cast<double>(lua_tonumber(L, first + i)));  // as FromStack reads numbers
-        else
-            buf[i] = LuaValue::FromStack(L, first + i);
-    }
+    for (int i = 0; i < n; ++i) buf[i] = Read(L, first + i);
 }
 
 namespace {
@@ -326,7 +341,8 @@ bool PushResolver(BridgeState& s, lua_State* L, Keys& k, int nargs) {
         lua_remove(L, -2);
         lua_rawgeti(L, LUA_REGISTRYINDEX, k.module);
         lua_rawgeti(L, LUA_REGISTRYINDEX, k.func);
-        if (lua_pcall(L, 2, 1, 0) != 0 || !lua_isfunction(L, -1)) {
+        lua_pushvalue(L, LUA_GLOBALSINDEX);  // what s.globals names
+        if (lua_pcall(L, 3, 1, 0) != 0 || !lua_isfunction(L, -1)) {
             lua_pop(L, 1);
             return false;
         }
@@ -360,11 +376,11 @@ int Call(std::string_view module, std::string_view func, int nargs, ArgPusher pu
         return 0;
     }
     lua_rawgeti(L, LUA_REGISTRYINDEX, handle.tracebackRef);
+    if (const void* globals = lua_topointer(L, LUA_GLOBALSINDEX); globals != s.globals) RenewGlobals(s, L, globals);
     Keys& keys = Lookup(s, L, module, func);
     if (keys.plain && nargs <= kMaxArity && PushResolver(s, L, keys, nargs)) {
-        lua_pushvalue(L, LUA_GLOBALSINDEX);  // the globals as C sees them now
         push(L, args);
-        if (lua_pcall(L, nargs + 1, LUA_MULTRET, base + 1) != 0) {
+        if (lua_pcall(L, nargs, LUA_MULTRET, base + 1) != 0) {
             FailCall(L, base);
             return 0;
         }
@@ -392,13 +408,13 @@ int Call(std::string_view module, std::string_view func, int nargs, ArgPusher pu
 
 }  // namespace bridge_detail
 
-std::optional<std::vector<LuaValue>> CallMethod(const std::string& module, const std::string& func,
+std::optional<CallResults> CallMethod(std::string_view module, std::string_view func,
                                                 std::span<const LuaValue> args) {
     bridge_detail::ArgPusher push = [](lua_State* L, const void* p) {
         for (const LuaValue& a : *static_cast<const std::span<const LuaValue>*>(p)) a.Push(L);
     };
-    std::optional<std::vector<LuaValue>> out(std::in_place);
-    if (bridge_detail::Call(module, func, static_cast<int>(args.size()), push, &args, &bridge_detail::IntoVector,
+    std::optional<CallResults> out(std::in_place);
+    if (bridge_detail::Call(module, func, static_cast<int>(args.size()), push, &args, &bridge_detail::IntoResults,
                             &*out) == bridge_detail::kMissing)
         out.reset();
     return out;

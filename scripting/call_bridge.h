@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/lua/lua_value.h"
+#include "scripting/call_results.h"
 
 struct lua_State;
 
@@ -49,26 +50,26 @@ void PushAny(lua_State* L, const T& v) {
 void IntoBuffer(lua_State* L, int first, int count, void* out);
 // A new state, before any script runs in it: what the bridge keeps there to resolve calls fast.
 void PrepareState(lua_State* L);
-void IntoVector(lua_State* L, int first, int count, void* out);
+void IntoResults(lua_State* L, int first, int count, void* out);
 template <class... A>
 void PushTuple(lua_State* L, const void* p) {
     std::apply([L](const auto&... a) { (PushAny(L, a), ...); }, *static_cast<const std::tuple<const A&...>*>(p));
 }
 }  // namespace bridge_detail
 
-// Calls the global script function module.func. Before the scripts start: an empty array, nothing
+// Calls the global script function module.func. Before the scripts start: no results, nothing
 // called. Without the Lua manager or without the function: nullopt (the lookup logs it). A script
-// error is logged with its traceback and gives an empty array.
-std::optional<std::vector<LuaValue>> CallMethod(const std::string& module, const std::string& func,
+// error is logged with its traceback and gives no results.
+std::optional<CallResults> CallMethod(std::string_view module, std::string_view func,
                                                 std::span<const LuaValue> args = {});
 template <class... A>
     requires(sizeof...(A) > 0 && !(sizeof...(A) == 1 && (std::is_convertible_v<A, std::span<const LuaValue>> && ...)))
-std::optional<std::vector<LuaValue>> CallMethod(const std::string& module, const std::string& func, A&&... args) {
+std::optional<CallResults> CallMethod(std::string_view module, std::string_view func, A&&... args) {
     // Pushed as they are: each goes to Lua as the boxed value would, without the box.
     const std::tuple<const std::remove_cvref_t<A>&...> packed(args...);
-    std::optional<std::vector<LuaValue>> out(std::in_place);
+    std::optional<CallResults> out(std::in_place);
     if (bridge_detail::Call(module, func, static_cast<int>(sizeof...(A)),
-                            &bridge_detail::PushTuple<std::remove_cvref_t<A>...>, &packed, &bridge_detail::IntoVector,
+                            &bridge_detail::PushTuple<std::remove_cvref_t<A>...>, &packed, &bridge_detail::IntoResults,
                             &*out) == bridge_detail::kMissing)
         out.reset();
     return out;

@@ -21,7 +21,7 @@ namespace {
 int CallMethodFromLua(lua_State* L) {
     const char* moduleName = luaL_checkstring(L, 1);
     const char* funcName = luaL_checkstring(L, 2);
-    std::optional<std::vector<LuaValue>> result;
+    std::optional<Util::CallResults> result;
     {
         std::string module = moduleName;
         std::string func = funcName;

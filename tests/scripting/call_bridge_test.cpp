@@ -133,6 +133,7 @@ TEST_F(CallBridgeTest, EveryArgumentCountSeesTheCurrentFunction) {
         ASSERT_TRUE(r) << n;
         ASSERT_EQ(r->size(), static_cast<size_t>(n + 1)) << n;
         EXPECT_EQ((*r)[0].ToNumber(), n);
+        for (int i = 1; i <= n; ++i) EXPECT_EQ((*r)[i].ToNumber(), i) << n;  // in order past the inline ones
         if (n > 0) {
             EXPECT_EQ(r->back().ToNumber(), n);
         }
@@ -194,7 +195,7 @@ TEST_F(CallBridgeTest, UnboxedArgumentsArriveAsTheirBoxedForms) {
         auto r = Util::CallMethod("Game", "Show", std::span<const LuaValue>(&v, 1));
         return r && !r->empty() ? (*r)[0].ToString() : std::string("(none)");
     };
-    auto shown = [](const std::optional<std::vector<LuaValue>>& r) {
+    auto shown = [](const std::optional<Util::CallResults>& r) {
         return r && !r->empty() ? (*r)[0].ToString() : std::string("(none)");
     };
     auto into = [](const auto& arg) {
