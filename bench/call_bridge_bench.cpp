@@ -129,31 +129,34 @@ void BM_RawExactResolvePcall(benchmark::State& state) {
 BENCHMARK(BM_RawExactResolvePcall);
 
 // What bounds the bridge's own scheme: its C calls alone, with none of its bookkeeping: the
-// traceback handler, a Lua function resolving "Game"."Add" with raw reads and tail-calling it, the
-// globals, the arguments, the call and the miss check.
+// traceback handler, the check that the globals are the ones the resolver was made for, a Lua
+// function resolving "Game"."Add" with raw reads and tail-calling it, the arguments, the call and
+// the miss check.
 void BM_RawResolverPcall(benchmark::State& state) {
     lua_State* L = TheHost().mgr->lua()->L();
     static char miss;
     lua_pushcfunction(L, [](lua_State* s) -> int { return lua_gettop(s); });
     int tb = luaL_ref(L, LUA_REGISTRYINDEX);
     luaL_loadstring(L,
-                    "local rawget, type, miss = ... return function(G, a1, a2) local t = rawget(G, 'Game') "
+                    "local rawget, type, miss, G = ... return function(a1, a2) local t = rawget(G, 'Game') "
                     "if type(t) == 'table' then local fn = rawget(t, 'Add') if type(fn) == 'function' then "
                     "return fn(a1, a2) end end return miss end");
     lua_getglobal(L, "rawget");
     lua_getglobal(L, "type");
     lua_pushlightuserdata(L, &miss);
-    lua_call(L, 3, 1);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    const void* globals = lua_topointer(L, -1);
+    lua_call(L, 4, 1);
     int resolver = luaL_ref(L, LUA_REGISTRYINDEX);
     double sum = 0;
     for (auto _ : state) {
         const int base = lua_gettop(L);
         lua_rawgeti(L, LUA_REGISTRYINDEX, tb);
+        if (lua_topointer(L, LUA_GLOBALSINDEX) != globals) break;
         lua_rawgeti(L, LUA_REGISTRYINDEX, resolver);
-        lua_pushvalue(L, LUA_GLOBALSINDEX);
         lua_pushnumber(L, 1.5);
         lua_pushnumber(L, 2.5);
-        lua_pcall(L, 3, LUA_MULTRET, base + 1);
+        lua_pcall(L, 2, LUA_MULTRET, base + 1);
         if (lua_gettop(L) == base + 2 && lua_touserdata(L, -1) == &miss) break;
         sum += lua_tonumber(L, -1);
         lua_settop(L, base);

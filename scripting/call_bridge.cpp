@@ -1,9 +1,10 @@
 // Call bridge. A call resolves module.func afresh with raw reads: for up to kMaxArity arguments in
 // a small Lua function made once per name and argument count (raw reads in bytecode cost less than
 // the C calls doing them), which tail-calls what it found, so the script sees the same frames and
-// tracebacks as a direct call; otherwise with raw reads of interned keys from C. Anything a raw
-// read cannot answer exactly (a miss, a metatable, a callable table, a dotted name) takes the
-// dotted look-up, so every call sees the scripts' current tables.
+// tracebacks as a direct call; otherwise with raw reads of interned keys from C. A resolver reads
+// the globals it was made with, and all are made again when the main thread's globals change
+// (setfenv). Anything a raw read cannot answer exactly (a miss, a metatable, a callable table, a
+// dotted name) takes the dotted look-up, so every call sees the scripts' current tables.
 #include "scripting/call_bridge.h"
 
 #include <lua.hpp>

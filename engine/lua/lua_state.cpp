@@ -134,8 +134,6 @@ void LuaState::Dispose() {
     handle_->RequestClose();
 }
 
-bool LuaState::IsDisposed() const { return disposed_ || !handle_->alive; }
-
 lua_State* LuaState::L() const { return IsDisposed() ? nullptr : handle_->L; }
 
 int LuaState::GetTop() const { return L() ? lua_gettop(L()) : 0; }

@@ -27,7 +27,7 @@ public:
     // Closes the state; every reference into it then reads null. Called from inside a script (a
     // script closing its own host), the close waits until the outermost call into Lua returns.
     void Dispose();
-    bool IsDisposed() const;
+    bool IsDisposed() const { return disposed_ || !handle_->alive; }
     lua_State* L() const;  // nullptr once disposed
 
     int GetTop() const;

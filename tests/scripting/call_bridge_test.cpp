@@ -97,6 +97,19 @@ TEST_F(CallBridgeTest, EveryCallSeesTheScriptsCurrentTables) {
     }
 }
 
+// What the bridge made for one globals table must not answer once the main thread has others,
+// nor miss a change after the first ones come back.
+TEST_F(CallBridgeTest, ResolversFollowTheMainThreadsGlobals) {
+    Run("Saved = _G");
+    EXPECT_EQ(Both("Game", "Add"), 4.0);
+    Run("setfenv(0, {Game = {Add = function(a, b) return a * 10 + b end}, setfenv = setfenv, Saved = Saved})");
+    EXPECT_EQ(Both("Game", "Add"), 17.5);
+    Run("setfenv(0, Saved)");
+    EXPECT_EQ(Both("Game", "Add"), 4.0);
+    Run("Game.Add = function(a, b) return a - b end");
+    EXPECT_EQ(Both("Game", "Add"), -1.0);
+}
+
 TEST_F(CallBridgeTest, ErrorsAndResultsKeepTheirShape) {
     Run("function Game.Fail() error('boom') end function Game.Three() return 1, 'two', true end");
     {
