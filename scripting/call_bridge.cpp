@@ -241,13 +241,10 @@ void PrepareState(lua_State* L) {
     // and type, before any script could replace them.
     std::string source = "local rawget, type, miss = ...\nlocal makers = {}\n";
     for (int n = 0; n <= kMaxArity; ++n) {
-        std::string params, list;
-        for (int i = 1; i <= n; ++i) {
-            params += ", a" + std::to_string(i);
-            list += (i > 1 ? ", a" : "a") + std::to_string(i);
-        }
-        source += "makers[" + std::to_string(n) + "] = function(m, f, G) return function(" +
-                  params.substr(params.empty() ? 0 : 2) + ") local t = rawget(G, m) if type(t) == 'table' then local fn = rawget(t, f) "
+        std::string list;
+        for (int i = 1; i <= n; ++i) list += (i > 1 ? ", a" : "a") + std::to_string(i);
+        source += "makers[" + std::to_string(n) + "] = function(m, f, G) return function(" + list +
+                  ") local t = rawget(G, m) if type(t) == 'table' then local fn = rawget(t, f) "
                   "if type(fn) == 'function' then return fn(" + list + ") end end return miss end end\n";
     }
     source += "return makers\n";
@@ -410,7 +407,7 @@ int Call(std::string_view module, std::string_view func, int nargs, ArgPusher pu
 }  // namespace bridge_detail
 
 std::optional<CallResults> CallMethod(std::string_view module, std::string_view func,
-                                                std::span<const LuaValue> args) {
+                                      std::span<const LuaValue> args) {
     bridge_detail::ArgPusher push = [](lua_State* L, const void* p) {
         for (const LuaValue& a : *static_cast<const std::span<const LuaValue>*>(p)) a.Push(L);
     };

@@ -61,7 +61,7 @@ void PushTuple(lua_State* L, const void* p) {
 // called. Without the Lua manager or without the function: nullopt (the lookup logs it). A script
 // error is logged with its traceback and gives no results.
 std::optional<CallResults> CallMethod(std::string_view module, std::string_view func,
-                                                std::span<const LuaValue> args = {});
+                                      std::span<const LuaValue> args = {});
 template <class... A>
     requires(sizeof...(A) > 0 && !(sizeof...(A) == 1 && (std::is_convertible_v<A, std::span<const LuaValue>> && ...)))
 std::optional<CallResults> CallMethod(std::string_view module, std::string_view func, A&&... args) {

@@ -58,6 +58,9 @@ def timed(prog, ours, peer, path, goal=None, keep=False):
         row(path, "missing", "missing", None, goal, keep)
 
 timed("call_bridge_bench", "BM_CallMethod", "BM_RawPcall", "Util.CallMethod vs raw lua_pcall", 1 / 1.5)
+timed("call_bridge_bench", "BM_CallMethodInto", "BM_RawPcall", "Util.CallMethodInto (caller's buffer) vs raw lua_pcall",
+      1 / 1.5)
+timed("call_bridge_bench", "BM_RawResolverPcall", "BM_RawPcall", "  the bridge's C calls alone (its floor) vs raw lua_pcall")
 b = gb("decoder_bench")
 o, p = b.get("BM_Decode/body:4096/max_chunk:8192"), b.get("BM_MemcpyBaseline/body:4096/max_chunk:8192")
 if o and p:
