@@ -13,15 +13,10 @@
 #include "engine/render/texture2d.h"
 
 namespace quendra {
-namespace {
-constexpr int kPageSize = 1024;
-}
 
 struct GlyphCache::Size {
     TTF_Font* font = nullptr;
     int height = 0;
-    std::vector<std::shared_ptr<Texture2D>> pages;
-    int penX = 0, penY = 0, rowH = 0;
     std::unordered_map<char32_t, Glyph> glyphs;
     ~Size() {
         if (font) TTF_CloseFont(font);
@@ -97,34 +92,44 @@ const Glyph& GlyphCache::Get(char32_t cp, int pixelSize) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
     if (!rgba) return g;
-    const int w = std::min(rgba->w, kPageSize), h = std::min(rgba->h, kPageSize);
-    if (s->pages.empty() || s->penX + w > kPageSize) {
-        s->penX = 0;
-        s->penY += s->rowH + 1;
-        s->rowH = 0;
-    }
-    if (s->pages.empty() || s->penY + h > kPageSize) {
-        s->pages.push_back(std::make_shared<Texture2D>("glyphs " + std::to_string(pixelSize), kPageSize, kPageSize));
-        s->penX = s->penY = s->rowH = 0;
-    }
-    auto& page = s->pages.back();
+    const int w = std::min(rgba->w, kMaxGlyph), h = std::min(rgba->h, kMaxGlyph);
+    int x = 0, y = 0;
+    std::shared_ptr<Texture2D> page = Place(w, h, x, y);
+    const int pitch = page->width();
     std::vector<uint8_t>& pixels = page->EditPixels();
     SDL_LockSurface(rgba);
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-        uint8_t* dst = &pixels[(static_cast<size_t>(s->penY + y) * kPageSize + s->penX) * 4];
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch;
+        uint8_t* dst = &pixels[(static_cast<size_t>(y + row) * pitch + x) * 4];
         std::copy(src, src + static_cast<size_t>(w) * 4, dst);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    g.page = page;
-    g.x = s->penX;
-    g.y = s->penY;
+    g.page = std::move(page);
+    g.x = x;
+    g.y = y;
     g.w = w;
     g.h = h;
-    s->penX += w + 1;
-    s->rowH = std::max(s->rowH, h);
     return g;
+}
+
+std::shared_ptr<Texture2D> GlyphCache::Place(int w, int h, int& x, int& y) {
+    x = y = 0;
+    if (w > kPageSize || h > kPageSize) return std::make_shared<Texture2D>("glyph", w, h);
+    if (page_ && penX_ + w > kPageSize) {
+        penX_ = 0;
+        penY_ += rowH_ + 1;
+        rowH_ = 0;
+    }
+    if (!page_ || penY_ + h > kPageSize) {
+        page_ = std::make_shared<Texture2D>("glyphs", kPageSize, kPageSize);
+        penX_ = penY_ = rowH_ = 0;
+    }
+    x = penX_;
+    y = penY_;
+    penX_ += w + 1;  // a clear pixel between glyphs, so filtering never reads a neighbour
+    rowH_ = std::max(rowH_, h);
+    return page_;
 }
 
 }  // namespace quendra

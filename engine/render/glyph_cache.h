@@ -1,5 +1,5 @@
 // Glyphs for labels: SDL2_ttf (FreeType) renders each character once per pixel size into pages of
-// a texture; labels then draw quads from those pages. The font is a CJK-capable one from Debian
+// a texture that every size shares; labels then draw quads from those pages. The font is a CJK-capable one from Debian
 // (WenQuanYi Micro Hei), or the file QUENDRA_FONT names.
 #pragma once
 
@@ -36,14 +36,21 @@ public:
     // The font file used: QUENDRA_FONT, else the first of Debian's CJK fonts that exists.
     static std::string FindFontFile();
 
+    static constexpr int kPageSize = 512;  // a glyph larger than this gets a page of its own
+    static constexpr int kMaxGlyph = 1024;
+
 private:
     struct Size;
     Size* SizeFor(int pixelSize);
+    // Room for a w x h glyph: the page it goes on and where.
+    std::shared_ptr<Texture2D> Place(int w, int h, int& x, int& y);
 
     bool tried_ = false;
     bool ok_ = false;
     std::string path_;
     std::map<int, std::unique_ptr<Size>> sizes_;
+    std::shared_ptr<Texture2D> page_;  // being filled, row by row; full ones live on in their glyphs
+    int penX_ = 0, penY_ = 0, rowH_ = 0;
     Glyph none_;
 };
 
