@@ -46,7 +46,6 @@ public:
         spill_.push_back(std::move(v));
         ++size_;
     }
-    std::vector<LuaValue> ToVector() const { return std::vector<LuaValue>(begin(), end()); }
 
 private:
     std::array<LuaValue, kInline> inline_;

@@ -23,11 +23,10 @@ int CallMethodFromLua(lua_State* L) {
     const char* funcName = luaL_checkstring(L, 2);
     std::optional<Util::CallResults> result;
     {
-        std::string module = moduleName;
-        std::string func = funcName;
+        // The names stay on this call's stack, so views of them hold throughout.
         std::vector<LuaValue> args;
         for (int i = 3; i <= lua_gettop(L); ++i) args.push_back(LuaValue::FromStack(L, i));
-        result = Util::CallMethod(module, func, args);
+        result = Util::CallMethod(moduleName, funcName, args);
     }
     if (!result) {
         lua_pushnil(L);
